@@ -1,0 +1,58 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tesmara {
+
+constexpr std::string_view kWorkspaceMainName = "临时.NC";
+constexpr std::string_view kWorkspaceSubprogramName = "临时子程序.NC";
+inline constexpr char kWorkspaceFolderVariable[] = "TESMARA_WORKSPACE";
+
+// What "汇出" reads back from the two workspace files.
+struct WorkspaceTexts {
+    std::string main;
+    std::string subprograms;
+};
+
+// The two files in which "多出" collects the programs of one run. Every
+// operation opens the file, does its part and closes it again, so the bytes are
+// on disk when it returns. A failure gives a text naming the file and the reason.
+class Workspace {
+public:
+    Workspace() = default;
+    explicit Workspace(std::filesystem::path folder) : m_folder(std::move(folder)) {}
+
+    const std::filesystem::path& folder() const { return m_folder; }
+    std::filesystem::path mainFile() const;
+    std::filesystem::path subprogramFile() const;
+
+    // The main file to "O100" CR LF, the subprogram file to no bytes; both
+    // steps are tried whatever the other gave.
+    std::vector<std::string> reset() const;
+
+    // A missing or unreadable file reads as the empty text; the text ends at
+    // the first zero byte.
+    WorkspaceTexts read() const;
+
+    // Adds bytes at the end of a file that exists; a missing file is not created.
+    std::optional<std::string> appendMain(std::string_view bytes) const;
+    std::optional<std::string> appendSubprogram(std::string_view bytes) const;
+
+private:
+    std::filesystem::path m_folder;
+};
+
+// The workspace folder: TESMARA_WORKSPACE when set, else the platform's
+// default (made private to the user where the system is shared).
+struct WorkspaceFolder {
+    std::filesystem::path folder;
+    std::optional<std::string> error;  // the folder must not be used
+};
+
+WorkspaceFolder findWorkspaceFolder();
+
+}  // namespace tesmara
