@@ -29,7 +29,10 @@ cmake --build "$dir" -j "$jobs" >&2
 rm -rf "$folder" "$folder.zip"
 cmake --install "$dir" --prefix "$folder" --strip >&2
 (cd "$dir" && zip -q -r -9 "$(basename "$folder").zip" "$(basename "$folder")")
+# The installer holds the same files as the folder.
+(cd "$dir" && cpack -G NSIS >&2)
 
 "$root/packaging/windows/smoke.sh" "$root" "$dir" "$folder"
-echo "windows: $(du -sh "$folder" | cut -f1) folder, $(du -h "$folder.zip" | cut -f1) zip" >&2
+echo "windows: $(du -sh "$folder" | cut -f1) folder, $(du -h "$folder.zip" | cut -f1) zip," \
+    "$(du -h "$dir"/tesmara-*-setup.exe | cut -f1) installer" >&2
 echo "$folder.zip"

@@ -26,3 +26,20 @@ endforeach()
 # Qt's own catalogs (data, the same for every platform), from Debian's qt6-translations-l10n.
 install(FILES /usr/share/qt6/translations/qt_zh_CN.qm /usr/share/qt6/translations/qtbase_zh_CN.qm
     DESTINATION translations)
+
+# The installer (./dev windows, when Debian's nsis is there): the same folder
+# under Program Files, with a Start menu entry and an uninstaller.
+set(CPACK_GENERATOR NSIS)
+set(CPACK_PACKAGE_NAME Tesmara)
+set(CPACK_PACKAGE_VENDOR Tesmara)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_FILE_NAME tesmara-${PROJECT_VERSION}-windows-x64-setup)
+set(CPACK_PACKAGE_INSTALL_DIRECTORY Tesmara)
+# CPack's NSIS script is not a Unicode one: the names stay ASCII.
+set(CPACK_PACKAGE_EXECUTABLES tesmara Tesmara)
+set(CPACK_NSIS_INSTALLED_ICON_NAME tesmara.exe)
+set(CPACK_NSIS_MUI_FINISHPAGE_RUN tesmara.exe)
+set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
+set(CPACK_STRIP_FILES ON)
+include(CPack)
