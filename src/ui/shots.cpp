@@ -156,6 +156,25 @@ bool shootTools(MainWindow& main, const QDir& folder, const QDir& cases) {
     return ok;
 }
 
+// Typing slips the form check marks: a Chinese character, a full-width digit
+// and a start deeper than the end; the first line of the list is clicked, so
+// its field has the focus.
+bool shootFormCheck(MainWindow& main, const QDir& folder, const QDir& cases) {
+    click(main, kCircleHole.launcher.name);
+    OperationWindow* window = main.openWindow(kCircleHole);
+    bool ok = fillFromCase(*window, cases);
+    for (const char* arg : {"depthPerCut=五", "feedRate=３00", "startDepth=8"}) {
+        ok = applyArg(*window, QString::fromUtf8(arg)) && ok;
+    }
+    generateAndWait(*window);
+    auto* list = window->preview()->findChild<QListWidget*>();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(0)).center());
+    ok = save(*window, folder, "circle-hole-form-check") && ok;
+    window->close();
+    return ok;
+}
+
 int shoot(const QDir& folder, const QDir& cases) {
     QTemporaryDir workspace;
     AppState state{Workspace(utf8Path(workspace.path().toStdString()))};
@@ -172,14 +191,16 @@ int shoot(const QDir& folder, const QDir& cases) {
         ok = shootOperation(*main, *op, prompts, folder, cases) && ok;
     }
     // A groove narrower than the tool stops at its alarm; the first
-    // diagnostic is chosen, so its line is selected in the output box.
+    // diagnostic (after the marked field's line) is chosen, so its line is
+    // selected in the output box.
     click(*main, kRingGroove.launcher.name);
     OperationWindow* alarm = main->openWindow(kRingGroove);
     ok = fillFromCase(*alarm, cases) && applyArg(*alarm, "toolDiameter=12") && ok;
     generateAndWait(*alarm);
-    alarm->preview()->findChild<QListWidget*>()->setCurrentRow(0);
+    alarm->preview()->findChild<QListWidget*>()->setCurrentRow(alarm->preview()->fieldRows());
     ok = save(*alarm, folder, "ring-groove-alarm") && ok;
     alarm->close();
+    ok = shootFormCheck(*main, folder, cases) && ok;
     // Hidden once, the preview stays hidden for the windows opened after it.
     click(*main, kCircleHole.launcher.name);
     OperationWindow* hidden = main->openWindow(kCircleHole);
