@@ -275,6 +275,10 @@ std::vector<FieldProblem> checkForm(const Operation& op, const FieldValues& text
             problems.push_back(std::move(*p));
         }
     }
+    // In the form's order, as the operator reads the form.
+    const auto place = [&op](const FieldProblem& p) { return findField(op, p.field); };
+    std::stable_sort(problems.begin(), problems.end(),
+                     [&](const auto& a, const auto& b) { return place(a) < place(b); });
     return problems;
 }
 

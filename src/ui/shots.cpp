@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -59,6 +60,19 @@ void click(QWidget& window, std::string_view name) {
     QTest::mouseClick(window.findChild<QAbstractButton*>(qtText(name)), Qt::LeftButton);
 }
 
+// Keys for ASCII; any other character committed as an input method does.
+void typeText(QLineEdit* edit, const QString& text) {
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClicks(edit, QString(c));
+        } else {
+            QInputMethodEvent event;
+            event.setCommitString(QString(c));
+            QApplication::sendEvent(edit, &event);
+        }
+    }
+}
+
 // One argument as tesmara-cli generate takes it: a field, "next-hole" or the
 // header and trailer flags; the command and operation names are passed over.
 bool applyArg(OperationWindow& window, const QString& arg) {
@@ -75,7 +89,7 @@ bool applyArg(OperationWindow& window, const QString& arg) {
             return false;
         }
         edit->clear();
-        QTest::keyClicks(edit, arg.mid(equals + 1));
+        typeText(edit, arg.mid(equals + 1));
     }
     return true;
 }
@@ -172,6 +186,8 @@ bool shootFormCheck(MainWindow& main, const QDir& folder, const QDir& cases) {
                       list->visualItemRect(list->item(0)).center());
     ok = save(*window, folder, "circle-hole-form-check") && ok;
     window->close();
+    // Gone before the next picture opens the same operation afresh.
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return ok;
 }
 

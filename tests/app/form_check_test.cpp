@@ -172,11 +172,11 @@ TEST(FormCheck, MessagesNameTheFieldAsItsLabelDoes) {
         lines.push_back(formProblemLine(kCircleHole, p, Language::Chinese));
     }
     EXPECT_EQ(lines, (std::vector<std::string>{
+                         "字段「起始深度」：7 比「最终深度」6 还深",
                          "字段「每刀切深」：含有字符「五」，它不是数字，不能写进程序",
                          "字段「进给」：含有全角字符「３」，请改用半角的「3」（输入法切换到半角）",
-                         "字段「起始深度」：7 比「最终深度」6 还深",
                      }));
-    EXPECT_EQ(formProblemLine(kCircleHole, problems[2], Language::English),
+    EXPECT_EQ(formProblemLine(kCircleHole, problems[0], Language::English),
               "field startDepth: 7 is deeper than finalDepth (6)");
     texts = typicalTexts(kMultiHole);
     texts["depthPerCut"] = "0";
