@@ -122,12 +122,14 @@ Problem problem(std::string_view field, FormCode code, std::vector<std::string> 
 }
 
 // Whatever the text alone shows; `value` is set for a sound plain number.
-Problem readText(const FieldRule& rule, std::string_view text, std::optional<double>& value) {
+Problem readText(const FieldRule& rule, std::string_view text, bool emptyCoordinateFilled,
+                 std::optional<double>& value) {
     const std::string_view field = rule.field;
     const std::string_view trimmed = trimBlanks(text);
     if (trimmed.empty()) {
-        const bool filledByGenerate = rule.kind == FieldKind::Coordinate && text.empty();
-        return filledByGenerate ? std::nullopt : problem(field, FormCode::Empty);
+        const bool filled =
+            emptyCoordinateFilled && rule.kind == FieldKind::Coordinate && text.empty();
+        return filled ? std::nullopt : problem(field, FormCode::Empty);
     }
     if (const std::optional<Foreign> f = foreignCharacter(trimmed)) {
         return f->ascii ? problem(field, FormCode::FullWidth, {f->shown, std::string(1, *f->ascii)})
@@ -250,10 +252,8 @@ Problem relate(const FieldRelation& r, const Reading& reading, const ToolDiamete
     return p;
 }
 
-}  // namespace
-
-std::vector<FieldProblem> checkForm(const Operation& op, const FieldValues& texts,
-                                    const ToolDiameter& toolDiameter) {
+std::vector<FieldProblem> checkTexts(const Operation& op, const FieldValues& texts,
+                                     const ToolDiameter& toolDiameter, bool emptyCoordinateFilled) {
     std::vector<FieldProblem> problems;
     Reading reading;
     for (const Field& f : op.fields) {
@@ -263,7 +263,7 @@ std::vector<FieldProblem> checkForm(const Operation& op, const FieldValues& text
         }
         const std::string_view text = fieldText(texts, f.name);
         std::optional<double> value;
-        if (Problem p = readText(*rule, text, value)) {
+        if (Problem p = readText(*rule, text, emptyCoordinateFilled, value)) {
             problems.push_back(std::move(*p));
         } else if (value) {
             reading.values[f.name] = *value;
@@ -279,6 +279,38 @@ std::vector<FieldProblem> checkForm(const Operation& op, const FieldValues& text
     const auto place = [&op](const FieldProblem& p) { return findField(op, p.field); };
     std::stable_sort(problems.begin(), problems.end(),
                      [&](const auto& a, const auto& b) { return place(a) < place(b); });
+    return problems;
+}
+
+}  // namespace
+
+std::vector<FieldProblem> checkForm(const Operation& op, const FieldValues& texts,
+                                    const ToolDiameter& toolDiameter) {
+    return checkTexts(op, texts, toolDiameter, true);
+}
+
+std::vector<HoleProblem> checkHoles(const Operation& op, const std::vector<Hole>& holes,
+                                    const FieldValues& formTexts,
+                                    const ToolDiameter& toolDiameter) {
+    if (op.multiHole == nullptr) {
+        return {};
+    }
+    const std::vector<std::string_view> holeFields = holeFieldNames(*op.multiHole);
+    const auto inHole = [&holeFields](std::string_view f) {
+        return std::find(holeFields.begin(), holeFields.end(), f) != holeFields.end();
+    };
+    std::vector<HoleProblem> problems;
+    for (std::size_t i = 0; i < holes.size(); ++i) {
+        FieldValues texts = formTexts;
+        for (const auto& [name, text] : holes[i].texts) {
+            texts[name] = text;
+        }
+        for (FieldProblem& p : checkTexts(op, texts, toolDiameter, false)) {
+            if (inHole(p.field) || inHole(p.others[0]) || inHole(p.others[1])) {
+                problems.push_back({static_cast<int>(i), std::move(p)});
+            }
+        }
+    }
     return problems;
 }
 

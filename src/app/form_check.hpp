@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "operations/multi/multi_hole.hpp"
 #include "operations/operation.hpp"
 
 // The check beside a form: it reads the texts the generators paste, says
@@ -52,6 +53,19 @@ using ToolDiameter = std::function<std::optional<double>(int tool)>;
 // number", and the relations that need its value are not checked. Empty texts
 // are problems except in the coordinate boxes, which Generate fills with "0".
 std::vector<FieldProblem> checkForm(const Operation& op, const FieldValues& texts,
+                                    const ToolDiameter& toolDiameter = {});
+
+// A problem of one hole in a multi-hole window's list (0-based).
+struct HoleProblem {
+    int hole;
+    FieldProblem problem;
+};
+
+// Each hole's texts as the list keeps them, with the form's other fields:
+// the problems that name a field of the hole block. "下一孔" keeps the
+// coordinates as typed, so an empty one is a problem here.
+std::vector<HoleProblem> checkHoles(const Operation& op, const std::vector<Hole>& holes,
+                                    const FieldValues& formTexts,
                                     const ToolDiameter& toolDiameter = {});
 
 }  // namespace tesmara

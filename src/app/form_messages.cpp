@@ -130,4 +130,13 @@ std::string formProblemLine(const Operation& op, const FieldProblem& problem, La
     return "字段「" + std::string(name) + "」：" + message;
 }
 
+std::string holeProblemLine(const Operation& op, const HoleProblem& problem, Language language) {
+    const std::string number = std::to_string(problem.hole + 1);
+    const std::string line = formProblemLine(op, problem.problem, language);
+    if (language == Language::English) {
+        return "hole " + number + ", " + line;
+    }
+    return "第 " + number + " 孔 " + line;
+}
+
 }  // namespace tesmara

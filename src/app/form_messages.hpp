@@ -23,4 +23,7 @@ std::string formProblemMessage(const Operation& op, const FieldProblem& problem,
 // "字段「每刀切深」：……".
 std::string formProblemLine(const Operation& op, const FieldProblem& problem, Language language);
 
+// A hole's problem led by its number, 1 for the first: "第 3 孔 字段「每刀切深」：……".
+std::string holeProblemLine(const Operation& op, const HoleProblem& problem, Language language);
+
 }  // namespace tesmara

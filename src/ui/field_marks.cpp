@@ -25,15 +25,23 @@ void mark(QLineEdit* edit, const QString& reasons) {
 }  // namespace
 
 void showFormCheck(QWidget* window, const Operation& op, const FieldValues& texts,
-                   const check::ToolTable& tools, PreviewPane& pane) {
-    const auto problems = checkForm(op, texts, [&tools](int tool) { return tools.diameter(tool); });
+                   const std::vector<Hole>& holes, const check::ToolTable& tools,
+                   PreviewPane& pane) {
+    const ToolDiameter diameter = [&tools](int tool) { return tools.diameter(tool); };
+    const auto control = [&op](std::string_view field) {
+        return qtText(findField(op, field)->control);
+    };
     std::map<std::string_view, QStringList> reasons;
     std::vector<FieldProblemItem> items;
-    for (const FieldProblem& p : problems) {
+    for (const FieldProblem& p : checkForm(op, texts, diameter)) {
         reasons[p.field] << QString::fromStdString(formProblemMessage(op, p, Language::Chinese));
-        const Field* f = findField(op, p.field);
-        items.push_back({qtText(f->control),
-                         QString::fromStdString(formProblemLine(op, p, Language::Chinese))});
+        items.push_back(
+            {control(p.field), QString::fromStdString(formProblemLine(op, p, Language::Chinese))});
+    }
+    for (const HoleProblem& p : checkHoles(op, holes, texts, diameter)) {
+        items.push_back({control(p.problem.field),
+                         QString::fromStdString(holeProblemLine(op, p, Language::Chinese)),
+                         p.hole});
     }
     for (const Field& f : op.fields) {
         if (auto* edit = window->findChild<QLineEdit*>(qtText(f.control))) {

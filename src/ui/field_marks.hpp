@@ -17,10 +17,11 @@ inline constexpr char kFieldProblemProperty[] = "formProblem";
 
 // After "生成程序": the form check of the texts that went into the program.
 // Every faulty field gets a red border and the reasons as its tooltip, every
-// other field loses its mark, and the pane lists the problems. No text is
-// changed.
+// other field loses its mark, and the pane lists the problems, then those of
+// the holes in a multi-hole window's list. No text is changed.
 void showFormCheck(QWidget* window, const Operation& op, const FieldValues& texts,
-                   const check::ToolTable& tools, PreviewPane& pane);
+                   const std::vector<Hole>& holes, const check::ToolTable& tools,
+                   PreviewPane& pane);
 
 // A problem chosen in the pane: its field takes the focus, its text selected.
 void focusField(QWidget* window, const QString& control);

@@ -68,8 +68,12 @@ void OperationWindow::buildPreview() {
     connect(m_preview, &PreviewPane::lineChosen, this, &OperationWindow::selectOutputLine);
     connect(m_preview, &PreviewPane::toolTableRequested, this,
             &OperationWindow::toolTableRequested);
-    connect(m_preview, &PreviewPane::fieldChosen, this,
-            [this](const QString& control) { focusField(this, control); });
+    connect(m_preview, &PreviewPane::fieldChosen, this, [this](const QString& control, int hole) {
+        if (m_holes != nullptr && hole >= 0) {
+            m_holes->chooseHole(hole);
+        }
+        focusField(this, control);
+    });
     if (m_holes != nullptr) {
         connect(m_preview, &PreviewPane::holeChosen, m_holes, &HoleListPanel::chooseHole);
     }
@@ -158,7 +162,7 @@ void OperationWindow::onGenerate() {
     writeFields(fields);
     m_output->setPlainText(QString::fromStdString(program));
     rememberedValues().saveLast(m_op, formValues());
-    showFormCheck(this, m_op, fields, m_state.tools, *m_preview);
+    showFormCheck(this, m_op, fields, m_state.window(m_op).holes.holes, m_state.tools, *m_preview);
     showProgramSlot();
 }
 

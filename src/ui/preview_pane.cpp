@@ -21,6 +21,7 @@ constexpr auto kRunningHint = u"正在检查程序……";
 constexpr QColor kErrorColour{190, 0, 0};
 constexpr QColor kWarningColour{150, 90, 0};
 constexpr int kFieldRole = Qt::UserRole + 1;  // a field problem's control
+constexpr int kHoleRole = Qt::UserRole + 2;   // and its hole
 
 QString qtString(const std::string& text) {
     return QString::fromStdString(text);
@@ -113,7 +114,7 @@ PreviewPane::PreviewPane(QWidget* parent)
     const auto chooseField = [this](QListWidgetItem* item) {
         const QString control = item->data(kFieldRole).toString();
         if (!control.isEmpty()) {
-            emit fieldChosen(control);
+            emit fieldChosen(control, item->data(kHoleRole).toInt());
         }
     };
     connect(m_diagnostics, &QListWidget::itemClicked, this, chooseField);
@@ -228,6 +229,7 @@ void PreviewPane::listFieldProblems() {
         item->setForeground(kErrorColour);
         item->setToolTip(field.text);
         item->setData(kFieldRole, field.control);
+        item->setData(kHoleRole, field.hole);
     }
 }
 

@@ -15,10 +15,12 @@ namespace tesmara::ui {
 
 class PathView;
 
-// A problem the form check found in a field: the field's control and the line shown.
+// A problem the form check found in a field: the field's control, the line
+// shown and, for a multi-hole window's list, the hole whose text it is.
 struct FieldProblemItem {
     QString control;
     QString text;
+    int hole = -1;
 };
 
 // Beside an operation's form: the toolpath of its program slot, a summary
@@ -39,7 +41,8 @@ public:
     const PathView& pathView() const { return *m_view; }
     // Forwarded to the drawing: the hole list's centres and the chosen one.
     void setHoleMarks(std::vector<std::optional<QPointF>> centres, int chosen);
-    // Listed before the diagnostics until the next call; choosing one asks for its field.
+    // Listed before the diagnostics until the next call; choosing one asks for
+    // its field (and hole).
     void setFieldProblems(std::vector<FieldProblemItem> items);
     int fieldRows() const { return static_cast<int>(m_fieldProblems.size()); }
 
@@ -48,7 +51,7 @@ signals:
     void holeChosen(int index);
     // The run lacks a tool's diameter or a register's radius.
     void toolTableRequested();
-    void fieldChosen(const QString& control);
+    void fieldChosen(const QString& control, int hole);
 
 private:
     void showSummary();

@@ -187,6 +187,40 @@ TEST(FormCheck, MessagesNameTheFieldAsItsLabelDoes) {
               "字段「每刀深度」");
 }
 
+// A hole keeps its texts as typed: its empty X is a problem, while the
+// form's empty X is filled by Generate. Only hole-block fields are the hole's.
+TEST(FormCheck, HolesOfAMultiHoleList) {
+    const FieldValues form = typicalTexts(kMultiHole);
+    MultiHoleState state;
+    FieldValues texts = form;
+    texts["depthPerCut"] = "0";
+    addHole(state, *kMultiHole.multiHole, texts);
+    texts = form;
+    texts["coordX"] = "";
+    texts["holeDiameter"] = "5";
+    addHole(state, *kMultiHole.multiHole, texts);
+    addHole(state, *kMultiHole.multiHole, form);
+    FieldValues shown = form;
+    shown["coordX"] = "";
+    shown["spindleSpeed"] = "";
+    EXPECT_EQ(checkForm(kMultiHole, shown).size(), 1u) << "the form's empty speed alone";
+
+    const auto problems = checkHoles(kMultiHole, state.holes, shown, [](int) { return 6.0; });
+    std::vector<std::string> lines;
+    for (const HoleProblem& p : problems) {
+        lines.push_back(holeProblemLine(kMultiHole, p, Language::Chinese));
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "第 1 孔 字段「每刀深度」：填的是 0，必须大于 0，否则循环不会结束",
+                         "第 2 孔 字段「坐标X」：没有填写，程序在这里需要一个数值",
+                         "第 2 孔 字段「刀具号」：刀具表中 T3 的直径是 6，不小于「孔直径」5，"
+                         "刀具放不进去",
+                     }));
+    EXPECT_EQ(holeProblemLine(kMultiHole, problems[1], Language::English),
+              "hole 2, field coordX: empty; the program needs a value here");
+    EXPECT_TRUE(checkHoles(kCircleHole, state.holes, shown).empty());
+}
+
 std::set<std::string> placeholders(std::string_view text) {
     static const std::regex kPlaceholder(R"(\{[a-z0-9]+\})");
     std::set<std::string> found;

@@ -11,6 +11,7 @@
 #include "harness.hpp"
 #include "ui/field_marks.hpp"
 #include "ui/form.hpp"
+#include "ui/hole_list_panel.hpp"
 #include "ui/preview_pane.hpp"
 
 namespace tesmara::ui {
@@ -147,6 +148,38 @@ TEST_F(FormCheckWindow, ToolFromTheToolTableAgainstTheHole) {
     type(window, "圆直径", QStringLiteral("24"));
     generate(window);
     EXPECT_FALSE(marked(edit(window, "toolNumber")));
+    closeWindow(window);
+}
+
+// A hole of the list with an empty X: its line chooses the hole, which
+// brings its texts into the form, and puts the focus in X.
+TEST_F(FormCheckWindow, AHoleLineChoosesTheHoleAndItsField) {
+    start();
+    OperationWindow* window = open(kMultiHole);
+    fill(window, {{"toolNumber", "3"},
+                  {"spindleSpeed", "1200"},
+                  {"feedRate", "300"},
+                  {"subprogramNumber", "8000"},
+                  {"coordX", ""},
+                  {"coordY", "5"},
+                  {"startDepth", "1"},
+                  {"finalDepth", "6"},
+                  {"depthPerCut", "2"},
+                  {"holeDiameter", "20"}});
+    click(window, kNextHoleButton);
+    type(window, "坐标X", QStringLiteral("40"));
+    click(window, kNextHoleButton);
+    generate(window);
+    EXPECT_FALSE(marked(edit(window, "coordX")));
+    QListWidget* problems = list(window);
+    ASSERT_EQ(window->preview()->fieldRows(), 1);
+    EXPECT_EQ(problems->item(0)->text(),
+              QStringLiteral("第 1 孔 字段「坐标X」：没有填写，程序在这里需要一个数值"));
+    QTest::mouseClick(problems->viewport(), Qt::LeftButton, {},
+                      problems->visualItemRect(problems->item(0)).center());
+    EXPECT_EQ(window->holeList()->chosenHole(), 0);
+    EXPECT_TRUE(edit(window, "coordX")->hasFocus());
+    EXPECT_EQ(text(window, "坐标X"), QString());
     closeWindow(window);
 }
 
