@@ -44,10 +44,13 @@ std::optional<double> plainNumber(std::string_view text) {
     if (digits == 0 || points > 1) {
         return std::nullopt;
     }
-    // from_chars takes neither "5." nor ".5" everywhere alike: give it digits on both sides.
-    std::string padded = "0" + std::string(body) + (body.back() == '.' ? "0" : "");
+    // Digits on both sides of the point, as every from_chars takes them.
+    const std::string padded = "0" + std::string(body) + (body.back() == '.' ? "0" : "");
     double value = 0.0;
-    std::from_chars(padded.data(), padded.data() + padded.size(), value);
+    const auto [end, ec] = std::from_chars(padded.data(), padded.data() + padded.size(), value);
+    if (ec != std::errc()) {
+        return std::nullopt;  // out of range: the reader names it
+    }
     return negative ? -value : value;
 }
 
@@ -148,7 +151,6 @@ Problem readText(const FieldRule& rule, std::string_view text, bool emptyCoordin
         return evaluable(trimmed) ? std::nullopt : problem(field, FormCode::NotANumber, {typed});
     }
     if (rule.kind == FieldKind::Whole && trimmed.find('.') != std::string_view::npos) {
-        value.reset();
         return problem(field, FormCode::NotWhole, {typed});
     }
     if (rule.bound == FieldBound::Positive && *value <= 0) {

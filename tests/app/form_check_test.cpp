@@ -60,6 +60,8 @@ const Case kCases[] = {
     {{{"finalDepth", "6,5"}}, FormCode::DecimalComma},
     {{{"finalDepth", "6.5.1"}}, FormCode::NotANumber},
     {{{"finalDepth", "abc"}}, FormCode::NotANumber},
+    {{{"finalDepth", "1e3"}}, FormCode::NotANumber},
+    {{{"finalDepth", std::string(400, '9')}}, FormCode::NotANumber},
     {{{"finalDepth", "[#1+2"}}, FormCode::NotANumber},
     {{{"finalDepth", "6{&}"}}, FormCode::NotANumber},
     {{{"finalDepth", " 6.5 "}}, std::nullopt},
