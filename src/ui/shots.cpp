@@ -171,8 +171,8 @@ bool shootTools(MainWindow& main, const QDir& folder, const QDir& cases) {
 }
 
 // Typing slips the form check marks: a Chinese character, a full-width digit
-// and a start deeper than the end; the first line of the list is clicked, so
-// its field has the focus.
+// and a start deeper than the end; the Chinese character's line is clicked,
+// so its field has the focus.
 bool shootFormCheck(MainWindow& main, const QDir& folder, const QDir& cases) {
     click(main, kCircleHole.launcher.name);
     OperationWindow* window = main.openWindow(kCircleHole);
@@ -182,8 +182,12 @@ bool shootFormCheck(MainWindow& main, const QDir& folder, const QDir& cases) {
     }
     generateAndWait(*window);
     auto* list = window->preview()->findChild<QListWidget*>();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualItemRect(list->item(0)).center());
+    const auto lines = list->findItems(QStringLiteral("「每刀切深」"), Qt::MatchContains);
+    ok = !lines.isEmpty() && ok;
+    if (!lines.isEmpty()) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(lines.front()).center());
+    }
     ok = save(*window, folder, "circle-hole-form-check") && ok;
     window->close();
     // Gone before the next picture opens the same operation afresh.
