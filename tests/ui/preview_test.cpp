@@ -218,8 +218,7 @@ TEST_F(PreviewTest, SubprogramDiagnosticCountsItsOwnLines) {
         return d.severity == check::Severity::Error && d.line > shown.slotLines;
     });
     ASSERT_NE(found, diagnostics.end());
-    const int row =
-        window->preview()->fieldRows() + static_cast<int>(found - diagnostics.begin());
+    const int row = window->preview()->fieldRows() + static_cast<int>(found - diagnostics.begin());
     const QString text = diagnosticsList(window)->item(row)->text();
     EXPECT_TRUE(text.contains(QStringLiteral("子程序 O%1 第 %2 行")
                                   .arg(found->program)
