@@ -10,6 +10,7 @@
 #include "app/session.hpp"
 #include "holes/coordinate_text.hpp"
 #include "ui/check_runner.hpp"
+#include "ui/field_marks.hpp"
 #include "ui/form.hpp"
 #include "ui/hole_list_panel.hpp"
 #include "ui/preview_pane.hpp"
@@ -67,6 +68,12 @@ void OperationWindow::buildPreview() {
     connect(m_preview, &PreviewPane::lineChosen, this, &OperationWindow::selectOutputLine);
     connect(m_preview, &PreviewPane::toolTableRequested, this,
             &OperationWindow::toolTableRequested);
+    connect(m_preview, &PreviewPane::fieldChosen, this, [this](const QString& control, int hole) {
+        if (m_holes != nullptr && hole >= 0) {
+            m_holes->chooseHole(hole);
+        }
+        focusField(this, control);
+    });
     if (m_holes != nullptr) {
         connect(m_preview, &PreviewPane::holeChosen, m_holes, &HoleListPanel::chooseHole);
     }
@@ -155,6 +162,7 @@ void OperationWindow::onGenerate() {
     writeFields(fields);
     m_output->setPlainText(QString::fromStdString(program));
     rememberedValues().saveLast(m_op, formValues());
+    showFormCheck(this, m_op, fields, m_state.window(m_op).holes.holes, m_state.tools, *m_preview);
     showProgramSlot();
 }
 

@@ -20,6 +20,8 @@ constexpr auto kNoMovesHint = u"程序里没有刀具移动";
 constexpr auto kRunningHint = u"正在检查程序……";
 constexpr QColor kErrorColour{190, 0, 0};
 constexpr QColor kWarningColour{150, 90, 0};
+constexpr int kFieldRole = Qt::UserRole + 1;  // a field problem's control
+constexpr int kHoleRole = Qt::UserRole + 2;   // and its hole
 
 QString qtString(const std::string& text) {
     return QString::fromStdString(text);
@@ -109,11 +111,24 @@ PreviewPane::PreviewPane(QWidget* parent)
     connect(m_diagnostics, &QListWidget::currentRowChanged, this, &PreviewPane::chooseRow);
     connect(m_diagnostics, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { chooseRow(m_diagnostics->row(item)); });
+    const auto chooseField = [this](QListWidgetItem* item) {
+        const QString control = item->data(kFieldRole).toString();
+        if (!control.isEmpty()) {
+            emit fieldChosen(control, item->data(kHoleRole).toInt());
+        }
+    };
+    connect(m_diagnostics, &QListWidget::itemClicked, this, chooseField);
+    connect(m_diagnostics, &QListWidget::itemActivated, this, chooseField);
     showCheck(std::nullopt);
 }
 
 void PreviewPane::setHoleMarks(std::vector<std::optional<QPointF>> centres, int chosen) {
     m_view->setHoleMarks(std::move(centres), chosen);
+}
+
+void PreviewPane::setFieldProblems(std::vector<FieldProblemItem> items) {
+    m_fieldProblems = std::move(items);
+    listDiagnostics();
 }
 
 void PreviewPane::showCheck(std::optional<SlotCheck> check) {
@@ -194,12 +209,13 @@ void PreviewPane::showSummary() {
 void PreviewPane::listDiagnostics() {
     const QSignalBlocker blocker(m_diagnostics);
     m_diagnostics->clear();
+    listFieldProblems();
     if (!m_check) {
-        m_diagnostics->hide();
+        m_diagnostics->setVisible(m_diagnostics->count() > 0);
         return;
     }
     // An empty list would only be a blank box; the summary says there is nothing.
-    m_diagnostics->setVisible(!m_check->result.diagnostics.empty());
+    m_diagnostics->setVisible(m_diagnostics->count() > 0 || !m_check->result.diagnostics.empty());
     for (const check::Diagnostic& d : m_check->result.diagnostics) {
         auto* item = new QListWidgetItem(diagnosticText(d, m_check->slotLines), m_diagnostics);
         item->setForeground(d.severity == check::Severity::Error ? kErrorColour : kWarningColour);
@@ -207,9 +223,20 @@ void PreviewPane::listDiagnostics() {
     }
 }
 
+void PreviewPane::listFieldProblems() {
+    for (const FieldProblemItem& field : m_fieldProblems) {
+        auto* item = new QListWidgetItem(field.text, m_diagnostics);
+        item->setForeground(kErrorColour);
+        item->setToolTip(field.text);
+        item->setData(kFieldRole, field.control);
+        item->setData(kHoleRole, field.hole);
+    }
+}
+
 // The subprogram is not in the output box, so its lines are only marked in
-// the drawing.
+// the drawing. The field problems come first.
 void PreviewPane::chooseRow(int row) {
+    row -= fieldRows();
     if (!m_check || row < 0 || row >= static_cast<int>(m_check->result.diagnostics.size())) {
         return;
     }

@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -59,6 +60,19 @@ void click(QWidget& window, std::string_view name) {
     QTest::mouseClick(window.findChild<QAbstractButton*>(qtText(name)), Qt::LeftButton);
 }
 
+// Keys for ASCII; any other character committed as an input method does.
+void typeText(QLineEdit* edit, const QString& text) {
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClicks(edit, QString(c));
+        } else {
+            QInputMethodEvent event;
+            event.setCommitString(QString(c));
+            QApplication::sendEvent(edit, &event);
+        }
+    }
+}
+
 // One argument as tesmara-cli generate takes it: a field, "next-hole" or the
 // header and trailer flags; the command and operation names are passed over.
 bool applyArg(OperationWindow& window, const QString& arg) {
@@ -75,7 +89,7 @@ bool applyArg(OperationWindow& window, const QString& arg) {
             return false;
         }
         edit->clear();
-        QTest::keyClicks(edit, arg.mid(equals + 1));
+        typeText(edit, arg.mid(equals + 1));
     }
     return true;
 }
@@ -156,6 +170,31 @@ bool shootTools(MainWindow& main, const QDir& folder, const QDir& cases) {
     return ok;
 }
 
+// Typing slips the form check marks: a Chinese character, a full-width digit
+// and a start deeper than the end; the Chinese character's line is clicked,
+// so its field has the focus.
+bool shootFormCheck(MainWindow& main, const QDir& folder, const QDir& cases) {
+    click(main, kCircleHole.launcher.name);
+    OperationWindow* window = main.openWindow(kCircleHole);
+    bool ok = fillFromCase(*window, cases);
+    for (const char* arg : {"depthPerCut=五", "feedRate=３00", "startDepth=8"}) {
+        ok = applyArg(*window, QString::fromUtf8(arg)) && ok;
+    }
+    generateAndWait(*window);
+    auto* list = window->preview()->findChild<QListWidget*>();
+    const auto lines = list->findItems(QStringLiteral("「每刀切深」"), Qt::MatchContains);
+    ok = !lines.isEmpty() && ok;
+    if (!lines.isEmpty()) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(lines.front()).center());
+    }
+    ok = save(*window, folder, "circle-hole-form-check") && ok;
+    window->close();
+    // Gone before the next picture opens the same operation afresh.
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return ok;
+}
+
 int shoot(const QDir& folder, const QDir& cases) {
     QTemporaryDir workspace;
     AppState state{Workspace(utf8Path(workspace.path().toStdString()))};
@@ -172,14 +211,16 @@ int shoot(const QDir& folder, const QDir& cases) {
         ok = shootOperation(*main, *op, prompts, folder, cases) && ok;
     }
     // A groove narrower than the tool stops at its alarm; the first
-    // diagnostic is chosen, so its line is selected in the output box.
+    // diagnostic (after the marked field's line) is chosen, so its line is
+    // selected in the output box.
     click(*main, kRingGroove.launcher.name);
     OperationWindow* alarm = main->openWindow(kRingGroove);
     ok = fillFromCase(*alarm, cases) && applyArg(*alarm, "toolDiameter=12") && ok;
     generateAndWait(*alarm);
-    alarm->preview()->findChild<QListWidget*>()->setCurrentRow(0);
+    alarm->preview()->findChild<QListWidget*>()->setCurrentRow(alarm->preview()->fieldRows());
     ok = save(*alarm, folder, "ring-groove-alarm") && ok;
     alarm->close();
+    ok = shootFormCheck(*main, folder, cases) && ok;
     // Hidden once, the preview stays hidden for the windows opened after it.
     click(*main, kCircleHole.launcher.name);
     OperationWindow* hidden = main->openWindow(kCircleHole);

@@ -83,12 +83,13 @@ public:
         ASSERT_TRUE(shown.has_value());
         EXPECT_EQ(shown->result.segments.size(), expected.segments.size());
         // A program that stops before its first move has nothing to draw.
-        EXPECT_EQ(window->preview()->pathView().scene().strokes.empty(),
-                  expected.segments.empty());
+        EXPECT_EQ(window->preview()->pathView().scene().strokes.empty(), expected.segments.empty());
+        // The form check's field lines come first.
         QListWidget* list = diagnosticsList(window);
-        ASSERT_EQ(list->count(), static_cast<int>(expected.diagnostics.size()));
-        for (int row = 0; row < list->count(); ++row) {
-            const check::Diagnostic& d = expected.diagnostics[static_cast<std::size_t>(row)];
+        const int fieldRows = window->preview()->fieldRows();
+        ASSERT_EQ(list->count() - fieldRows, static_cast<int>(expected.diagnostics.size()));
+        for (int row = fieldRows; row < list->count(); ++row) {
+            const auto& d = expected.diagnostics[static_cast<std::size_t>(row - fieldRows)];
             EXPECT_TRUE(list->item(row)->text().contains(QString::fromStdString(d.message)))
                 << list->item(row)->text().toStdString();
         }
@@ -182,7 +183,8 @@ TEST_F(PreviewTest, ChoosingADiagnosticSelectsItsLine) {
             std::find_if(diagnostics.begin(), diagnostics.end(),
                          [&](const check::Diagnostic& d) { return d.code == c.code; });
         ASSERT_NE(found, diagnostics.end());
-        const int row = static_cast<int>(found - diagnostics.begin());
+        const int row =
+            window->preview()->fieldRows() + static_cast<int>(found - diagnostics.begin());
         QListWidget* list = diagnosticsList(window);
         EXPECT_TRUE(list->item(row)->text().startsWith(QStringLiteral("错误")));
         list->scrollToItem(list->item(row));
@@ -216,7 +218,7 @@ TEST_F(PreviewTest, SubprogramDiagnosticCountsItsOwnLines) {
         return d.severity == check::Severity::Error && d.line > shown.slotLines;
     });
     ASSERT_NE(found, diagnostics.end());
-    const int row = static_cast<int>(found - diagnostics.begin());
+    const int row = window->preview()->fieldRows() + static_cast<int>(found - diagnostics.begin());
     const QString text = diagnosticsList(window)->item(row)->text();
     EXPECT_TRUE(text.contains(QStringLiteral("子程序 O%1 第 %2 行")
                                   .arg(found->program)

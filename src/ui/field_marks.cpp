@@ -1,0 +1,62 @@
+#include "ui/field_marks.hpp"
+
+#include <QLineEdit>
+#include <map>
+
+#include "app/form_messages.hpp"
+#include "ui/form.hpp"
+#include "ui/preview_pane.hpp"
+
+namespace tesmara::ui {
+
+namespace {
+
+// The pane's error colour, so that a marked field and its line look alike.
+constexpr auto kMarkedStyle =
+    "QLineEdit { border: 2px solid rgb(190, 0, 0); background: rgb(255, 236, 236); }";
+
+void mark(QLineEdit* edit, const QString& reasons) {
+    const bool marked = !reasons.isEmpty();
+    edit->setProperty(kFieldProblemProperty, marked);
+    edit->setToolTip(reasons);
+    edit->setStyleSheet(marked ? QString::fromLatin1(kMarkedStyle) : QString());
+}
+
+}  // namespace
+
+void showFormCheck(QWidget* window, const Operation& op, const FieldValues& texts,
+                   const std::vector<Hole>& holes, const check::ToolTable& tools,
+                   PreviewPane& pane) {
+    const ToolDiameter diameter = [&tools](int tool) { return tools.diameter(tool); };
+    const auto control = [&op](std::string_view field) {
+        return qtText(findField(op, field)->control);
+    };
+    std::map<std::string_view, QStringList> reasons;
+    std::vector<FieldProblemItem> items;
+    for (const FieldProblem& p : checkForm(op, texts, diameter)) {
+        reasons[p.field] << QString::fromStdString(formProblemMessage(op, p, Language::Chinese));
+        items.push_back(
+            {control(p.field), QString::fromStdString(formProblemLine(op, p, Language::Chinese))});
+    }
+    for (const HoleProblem& p : checkHoles(op, holes, texts, diameter)) {
+        items.push_back({control(p.problem.field),
+                         QString::fromStdString(holeProblemLine(op, p, Language::Chinese)),
+                         p.hole});
+    }
+    for (const Field& f : op.fields) {
+        if (auto* edit = window->findChild<QLineEdit*>(qtText(f.control))) {
+            const auto it = reasons.find(f.name);
+            mark(edit, it != reasons.end() ? it->second.join('\n') : QString());
+        }
+    }
+    pane.setFieldProblems(std::move(items));
+}
+
+void focusField(QWidget* window, const QString& control) {
+    if (auto* edit = window->findChild<QLineEdit*>(control)) {
+        edit->setFocus(Qt::OtherFocusReason);
+        edit->selectAll();
+    }
+}
+
+}  // namespace tesmara::ui
