@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <algorithm>
 
 namespace tesmara::ui {
@@ -41,6 +42,10 @@ QWidget* createWidget(const Control& control, QWidget* parent) {
     return nullptr;
 }
 
+bool sameRows(const QRect& a, const QRect& b) {
+    return a.top() <= b.bottom() && a.bottom() >= b.top();
+}
+
 // The right edge a label may grow to: the nearest sibling to its right on
 // the same rows, or the edge of its parent.
 int freeRightEdge(const QWidget* label) {
@@ -52,8 +57,7 @@ int freeRightEdge(const QWidget* label) {
             continue;
         }
         const QRect other = sibling->geometry();
-        const bool sameRows = other.top() <= own.bottom() && other.bottom() >= own.top();
-        if (sameRows && other.left() >= own.right() - kGap) {
+        if (sameRows(other, own) && other.left() >= own.right() - kGap) {
             edge = std::min(edge, other.left() - kGap);
         }
     }
@@ -69,18 +73,28 @@ void growLabelToFit(QLabel* label) {
     label->resize(std::max(label->width(), std::min(wanted, room)), label->height());
 }
 
-// Buttons cannot grow without covering their neighbours, so a caption too
-// long for its button is set a little smaller instead.
-void shrinkButtonCaptionToFit(QPushButton* button) {
+// A caption too long for its button widens the button, at the font every
+// other caption has; the buttons to its right on the same rows move along.
+void widenButtonsToFit(const QList<QPushButton*>& found) {
     constexpr int kPadding = 8;
-    constexpr int kSmallestPixels = 9;
-    QFont font = button->font();
-    while (QFontMetrics(font).horizontalAdvance(button->text()) + kPadding > button->width() &&
-           font.pixelSize() > kSmallestPixels) {
-        font.setPixelSize(font.pixelSize() - 1);
-    }
-    if (font != button->font()) {
-        button->setFont(font);
+    QList<QPushButton*> buttons = found;
+    std::sort(buttons.begin(), buttons.end(),
+              [](const QPushButton* a, const QPushButton* b) { return a->x() < b->x(); });
+    for (QPushButton* button : buttons) {
+        const int growth =
+            button->fontMetrics().horizontalAdvance(button->text()) + kPadding - button->width();
+        if (growth <= 0) {
+            continue;
+        }
+        const QRect before = button->geometry();
+        button->resize(before.width() + growth, before.height());
+        for (QPushButton* other : buttons) {
+            const QRect place = other->geometry();
+            if (other != button && other->parentWidget() == button->parentWidget() &&
+                sameRows(place, before) && place.left() >= before.right() - kGap) {
+                other->move(place.x() + growth, place.y());
+            }
+        }
     }
 }
 
@@ -117,9 +131,22 @@ void buildForm(QWidget* window, std::span<const Control> controls) {
     for (QLabel* label : window->findChildren<QLabel*>()) {
         growLabelToFit(label);
     }
+    widenButtonsToFit(window->findChildren<QPushButton*>());
+}
+
+void useDesktopKeys(QWidget* window) {
     for (QPushButton* button : window->findChildren<QPushButton*>()) {
-        shrinkButtonCaptionToFit(button);
+        button->setAutoDefault(true);
     }
+    for (QPlainTextEdit* box : window->findChildren<QPlainTextEdit*>()) {
+        box->setTabChangesFocus(true);
+    }
+}
+
+void closeOnEscape(QWidget* window) {
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+    escape->setContext(Qt::WindowShortcut);
+    QObject::connect(escape, &QShortcut::activated, window, &QWidget::close);
 }
 
 void bringToFront(QWidget* window) {

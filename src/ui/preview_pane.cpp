@@ -2,7 +2,9 @@
 
 #include <QLabel>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextBlock>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -15,9 +17,6 @@ namespace tesmara::ui {
 namespace {
 
 constexpr int kListHeight = 112;
-constexpr auto kNoProgramHint = u"按“生成程序”后，这里显示刀具路径";
-constexpr auto kNoMovesHint = u"程序里没有刀具移动";
-constexpr auto kRunningHint = u"正在检查程序……";
 constexpr QColor kErrorColour{190, 0, 0};
 constexpr QColor kWarningColour{150, 90, 0};
 
@@ -86,9 +85,10 @@ PreviewPane::PreviewPane(QWidget* parent)
     : QWidget(parent),
       m_view(new PathView(this)),
       m_summary(new QLabel(this)),
-      m_toolTable(new QPushButton(QStringLiteral("刀具表…"), this)),
+      m_toolTable(new QPushButton(tr("刀具表…"), this)),
       m_diagnostics(new QListWidget(this)) {
     auto* layout = new QVBoxLayout(this);
+    m_layout = layout;
     layout->setContentsMargins(6, 6, 6, 6);
     layout->setSpacing(4);
     layout->addWidget(m_view, 1);
@@ -101,8 +101,9 @@ PreviewPane::PreviewPane(QWidget* parent)
     m_diagnostics->setFixedHeight(kListHeight);
     m_diagnostics->setWordWrap(true);
     connect(m_view, &PathView::moveChosen, this, [this](int line) {
-        if (m_check && line <= m_check->slotLines) {
-            emit lineChosen(line);
+        chooseLine(line);
+        if (m_check && line > m_check->slotLines && m_view->chosenPlace()) {
+            emit subprogramMovePlaced(*m_view->chosenPlace());
         }
     });
     connect(m_view, &PathView::holeChosen, this, &PreviewPane::holeChosen);
@@ -112,13 +113,44 @@ PreviewPane::PreviewPane(QWidget* parent)
     showCheck(std::nullopt);
 }
 
+void PreviewPane::addSubprogramPage() {
+    constexpr int kSubprogramHeight = 120;
+    m_subprogramCaption = new QLabel(tr("子程序"), this);
+    m_subprogram = new QPlainTextEdit(this);
+    m_subprogram->setObjectName(QStringLiteral("子程序框"));
+    m_subprogram->setReadOnly(true);
+    m_subprogram->setTabChangesFocus(true);
+    m_subprogram->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_subprogram->setFixedHeight(kSubprogramHeight);
+    m_layout->addWidget(m_subprogramCaption);
+    m_layout->addWidget(m_subprogram);
+    connect(this, &PreviewPane::subprogramLineChosen, this, &PreviewPane::selectSubprogramLine);
+}
+
+void PreviewPane::showSubprogram(const QString& text) {
+    if (m_subprogram != nullptr) {
+        m_subprogram->setPlainText(text);
+    }
+}
+
+void PreviewPane::selectSubprogramLine(int line) {
+    const QTextBlock block = m_subprogram->document()->findBlockByNumber(line - 1);
+    if (!block.isValid()) {
+        return;
+    }
+    QTextCursor cursor(block);
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    m_subprogram->setTextCursor(cursor);
+    m_subprogram->ensureCursorVisible();
+}
+
 void PreviewPane::setHoleMarks(std::vector<std::optional<QPointF>> centres, int chosen) {
     m_view->setHoleMarks(std::move(centres), chosen);
 }
 
 void PreviewPane::showCheck(std::optional<SlotCheck> check) {
     m_check = std::move(check);
-    m_view->setHint(QString::fromUtf16(m_check ? kNoMovesHint : kNoProgramHint));
+    m_view->setHint(m_check ? tr("程序里没有刀具移动") : tr("按“生成程序”后，这里显示刀具路径"));
     m_view->showResult(m_check ? &m_check->result : nullptr);
     showSummary();
     listDiagnostics();
@@ -126,7 +158,7 @@ void PreviewPane::showCheck(std::optional<SlotCheck> check) {
 
 void PreviewPane::showRunning() {
     showCheck(std::nullopt);
-    m_view->setHint(QString::fromUtf16(kRunningHint));
+    m_view->setHint(tr("正在检查程序……"));
 }
 
 // What the tool leaves, or which tool data the drawing lacks.
@@ -207,16 +239,24 @@ void PreviewPane::listDiagnostics() {
     }
 }
 
-// The subprogram is not in the output box, so its lines are only marked in
-// the drawing.
 void PreviewPane::chooseRow(int row) {
     if (!m_check || row < 0 || row >= static_cast<int>(m_check->result.diagnostics.size())) {
         return;
     }
     const int line = m_check->result.diagnostics[static_cast<std::size_t>(row)].line;
     m_view->highlightLine(line);
+    chooseLine(line);
+}
+
+// The checked text is the program slot followed by the subprogram it calls.
+void PreviewPane::chooseLine(int line) {
+    if (!m_check || line <= 0) {
+        return;
+    }
     if (line <= m_check->slotLines) {
         emit lineChosen(line);
+    } else {
+        emit subprogramLineChosen(line - m_check->slotLines);
     }
 }
 
