@@ -346,6 +346,10 @@
         <source>正在检查程序……</source>
         <translation>正在检查程序……</translation>
     </message>
+    <message>
+        <source>子程序 %1</source>
+        <translation>子程序 %1</translation>
+    </message>
 </context>
 <context>
     <name>tesmara::ui::SettingsWindow</name>

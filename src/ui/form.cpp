@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <algorithm>
+#include <map>
 
 namespace tesmara::ui {
 
@@ -74,27 +75,35 @@ void growLabelToFit(QLabel* label) {
 }
 
 // A caption too long for its button widens the button, at the font every
-// other caption has; the buttons to its right on the same rows move along.
-void widenButtonsToFit(const QList<QPushButton*>& found) {
+// other caption has. Buttons in one column (one left edge) widen together,
+// so a grid of launchers stays a grid, and the columns to the right on the
+// same rows move along.
+void widenButtonsToFit(const QList<QPushButton*>& buttons) {
     constexpr int kPadding = 8;
-    QList<QPushButton*> buttons = found;
-    std::sort(buttons.begin(), buttons.end(),
-              [](const QPushButton* a, const QPushButton* b) { return a->x() < b->x(); });
-    for (QPushButton* button : buttons) {
-        const int growth =
-            button->fontMetrics().horizontalAdvance(button->text()) + kPadding - button->width();
-        if (growth <= 0) {
-            continue;
-        }
-        const QRect before = button->geometry();
-        button->resize(before.width() + growth, before.height());
-        for (QPushButton* other : buttons) {
-            const QRect place = other->geometry();
-            if (other != button && other->parentWidget() == button->parentWidget() &&
-                sameRows(place, before) && place.left() >= before.right() - kGap) {
-                other->move(place.x() + growth, place.y());
+    std::map<std::pair<const QWidget*, int>, int> growth;  // by parent and left edge
+    for (const QPushButton* b : buttons) {
+        const int wanted = b->fontMetrics().horizontalAdvance(b->text()) + kPadding;
+        int& column = growth[{b->parentWidget(), b->x()}];
+        column = std::max(column, wanted - b->width());
+    }
+    std::vector<std::pair<QPushButton*, QRect>> placed;
+    for (QPushButton* b : buttons) {
+        QRect place = b->geometry();
+        for (const QPushButton* other : buttons) {
+            const bool leftOf = other->parentWidget() == b->parentWidget() &&
+                                other->geometry().right() - kGap <= b->x() &&
+                                sameRows(other->geometry(), b->geometry());
+            const int columnGrowth = growth[{other->parentWidget(), other->x()}];
+            // Counted once per column: only the column's top button on these rows.
+            if (leftOf && columnGrowth > 0 && other->y() == b->y()) {
+                place.translate(columnGrowth, 0);
             }
         }
+        place.setWidth(place.width() + std::max(0, growth[{b->parentWidget(), b->x()}]));
+        placed.emplace_back(b, place);
+    }
+    for (const auto& [b, place] : placed) {
+        b->setGeometry(place);
     }
 }
 

@@ -130,6 +130,8 @@ void PreviewPane::addSubprogramPage() {
 void PreviewPane::showSubprogram(const QString& text) {
     if (m_subprogram != nullptr) {
         m_subprogram->setPlainText(text);
+        const QString number = text.section(QLatin1Char('\r'), 0, 0).section('\n', 0, 0);
+        m_subprogramCaption->setText(number.isEmpty() ? tr("子程序") : tr("子程序 %1").arg(number));
     }
 }
 

@@ -173,7 +173,8 @@ bool shootSubprogramPage(MainWindow& main, const QDir& folder, const QDir& cases
         const check::Point3 second = shown->result.summary.localOrigins[1];
         for (const check::Segment& s : shown->result.segments) {
             const double away = std::hypot(s.end.x - second.x, s.end.y - second.y);
-            if (s.line > shown->slotLines && s.shape == check::Shape::Arc && away > 1.0) {
+            if (s.line > shown->slotLines && s.shape == check::Shape::Arc && away > 1.0 &&
+                away < 10.0) {
                 QTest::mouseClick(view, Qt::LeftButton, {},
                                   QPointF(top.px(s.end), top.py(s.end)).toPoint());
                 break;
