@@ -114,10 +114,10 @@ void MainWindow::placeBeside(QWidget* window) const {
     constexpr int kGap = 8;
     constexpr int kStep = 28;
     constexpr int kSteps = 8;
-    int open = m_settings != nullptr ? 1 : 0;
-    open += m_toolTable != nullptr ? 1 : 0;
+    const auto shown = [](const QWidget* w) { return w != nullptr && w->isVisible() ? 1 : 0; };
+    int open = shown(m_settings) + shown(m_toolTable);
     for (const auto& [op, w] : m_windows) {
-        open += w != nullptr ? 1 : 0;
+        open += shown(w);
     }
     const int step = kStep * (open % kSteps);
     const QRect frame = frameGeometry();

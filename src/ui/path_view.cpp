@@ -409,8 +409,7 @@ void PathView::paintScaleBars(QPainter& painter) {
     painter.drawLine(c, d);
     painter.drawLine(c - QPointF(kTick, 0), c + QPointF(kTick, 0));
     painter.drawLine(d - QPointF(kTick, 0), d + QPointF(kTick, 0));
-    painter.drawText(QPointF(c.x() + kTick + 3, (c.y() + d.y()) / 2 + 4),
-                     tr("Z %1").arg(mmText(m_depthBar)));
+    painter.drawText(d + QPointF(-kTick, -kTick - 2), tr("Z %1").arg(mmText(m_depthBar)));
 }
 
 void PathView::paintCaptions(QPainter& painter) const {

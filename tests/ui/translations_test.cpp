@@ -2,9 +2,12 @@
 // catalog, ours through our catalog, which must have no open entry.
 #include <gtest/gtest.h>
 
+#include <QAbstractFileIconProvider>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -36,6 +39,9 @@ TEST(TranslationsTest, QtDialogsSpeakChinese) {
                                     : buttons->button(QDialogButtonBox::Open);
     EXPECT_EQ(shown(accept), QStringLiteral("保存"));
     EXPECT_EQ(shown(buttons->button(QDialogButtonBox::Cancel)), QStringLiteral("取消"));
+    // The type column, which Qt's own catalog leaves in English.
+    EXPECT_EQ(QAbstractFileIconProvider().type(QFileInfo(QDir::tempPath())),
+              QStringLiteral("文件夹"));
 }
 
 // The catalog built into the program, and its source with every text done.
