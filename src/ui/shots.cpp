@@ -150,7 +150,7 @@ bool shootTools(MainWindow& main, const QDir& folder, const QDir& cases) {
         click(main, op->launcher.name);
         OperationWindow* window = main.openWindow(*op);
         ok = fillFromCase(*window, cases) && ok;
-        click(*window, op->generateButton);
+        generateAndWait(*window);
         window->preview()->findChild<PathView*>()->highlightLine(line);
         ok = save(*window, folder, qtText(op->id) + "-tools") && ok;
         window->close();
