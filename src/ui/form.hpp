@@ -7,6 +7,7 @@
 #include "operations/operation.hpp"
 
 class QApplication;
+class QPlainTextEdit;
 class QWidget;
 
 namespace tesmara::ui {
@@ -29,6 +30,9 @@ void buildForm(QWidget* window, std::span<const Control> controls);
 void useDesktopKeys(QWidget* window);
 // Esc closes `window`, as it would a dialog.
 void closeOnEscape(QWidget* window);
+
+// Selects lines `first` to `last` (1-based) of `box` and scrolls to them.
+void selectLines(QPlainTextEdit* box, int first, int last);
 
 // Raises an open window, restoring it when it was minimised.
 void bringToFront(QWidget* window);

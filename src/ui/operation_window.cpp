@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextBlock>
 
 #include "app/session.hpp"
 #include "holes/coordinate_text.hpp"
@@ -159,26 +158,7 @@ void OperationWindow::showProgramSlot() {
 }
 
 void OperationWindow::selectOutputLine(int line) {
-    const QTextBlock block = m_output->document()->findBlockByNumber(line - 1);
-    if (!block.isValid()) {
-        return;
-    }
-    QTextCursor cursor(block);
-    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-    m_output->setTextCursor(cursor);
-    m_output->ensureCursorVisible();
-}
-
-void OperationWindow::selectOutputLines(int first, int last) {
-    const QTextBlock from = m_output->document()->findBlockByNumber(first - 1);
-    const QTextBlock to = m_output->document()->findBlockByNumber(last - 1);
-    if (!from.isValid() || !to.isValid()) {
-        return;
-    }
-    QTextCursor cursor(from);
-    cursor.setPosition(to.position() + to.length() - 1, QTextCursor::KeepAnchor);
-    m_output->setTextCursor(cursor);
-    m_output->ensureCursorVisible();
+    selectLines(m_output, line, line);
 }
 
 // A move of the subprogram belongs to the hole whose centre lies nearest.
@@ -187,7 +167,7 @@ void OperationWindow::selectHoleAt(QPointF place) {
     const int hole = nearestHoleBlock(blocks, place.x(), place.y());
     if (hole >= 0) {
         const HoleBlock& block = blocks[static_cast<std::size_t>(hole)];
-        selectOutputLines(block.firstLine, block.lastLine);
+        selectLines(m_output, block.firstLine, block.lastLine);
     }
 }
 

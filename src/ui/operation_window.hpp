@@ -76,7 +76,6 @@ private:
     void arrange();
     void showProgramSlot();
     void selectOutputLine(int line);
-    void selectOutputLines(int first, int last);
     void selectHoleAt(QPointF place);
     void tellAppend(const AppendReport& report);
 

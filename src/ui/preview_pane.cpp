@@ -4,12 +4,12 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextBlock>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "check/format.hpp"
 #include "check/report.hpp"
+#include "ui/form.hpp"
 #include "ui/path_view.hpp"
 
 namespace tesmara::ui {
@@ -136,14 +136,7 @@ void PreviewPane::showSubprogram(const QString& text) {
 }
 
 void PreviewPane::selectSubprogramLine(int line) {
-    const QTextBlock block = m_subprogram->document()->findBlockByNumber(line - 1);
-    if (!block.isValid()) {
-        return;
-    }
-    QTextCursor cursor(block);
-    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-    m_subprogram->setTextCursor(cursor);
-    m_subprogram->ensureCursorVisible();
+    selectLines(m_subprogram, line, line);
 }
 
 void PreviewPane::setHoleMarks(std::vector<std::optional<QPointF>> centres, int chosen) {
