@@ -45,6 +45,7 @@ MainWindow::MainWindow(AppState& state, Prompts& prompts)
     buildForm(this, controls);
     // A launcher widened to its caption may need a wider window.
     resize(std::max(width(), childrenRect().right() + controls.front().rect.x), height());
+    setMinimumSize(size());
     useDesktopKeys(this);
     for (const Operation* op : catalog()) {
         connect(findChild<QPushButton*>(qtText(op->launcher.name)), &QPushButton::clicked, this,

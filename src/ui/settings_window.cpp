@@ -28,6 +28,7 @@ SettingsWindow::SettingsWindow(AppState& state, QWidget* owner)
     setWindowTitle(tr("设置"));
     move(50, 50);
     resize(173, 151);
+    setMinimumSize(size());
     buildForm(this, kControls);
     m_safeHeight = findChild<QLineEdit*>(QStringLiteral("编辑框1"));
     m_workOffset = findChild<QLineEdit*>(QStringLiteral("编辑框2"));

@@ -123,6 +123,13 @@ TEST_F(DesktopHabitsTest, ResizingGivesTheRoomToTheOutputBoxAndThePreview) {
         EXPECT_EQ(outputBox(window)->geometry(), out);
         closeWindow(window);
     }
+    click(main, "按钮_设置窗口");
+    for (QWidget* fixed :
+         std::initializer_list<QWidget*>{main, main->findChild<SettingsWindow*>()}) {
+        const QSize least = fixed->size();
+        fixed->resize(least - QSize(50, 50));
+        EXPECT_EQ(fixed->size(), least) << fixed->windowTitle().toStdString();
+    }
 }
 
 TEST_F(DesktopHabitsTest, WindowsOpenCascadedBesideTheMainWindow) {
