@@ -36,6 +36,7 @@ public:
     bool previewHidden = false;          // the operator hid the toolpath preview for this run
     check::CheckOptions previewOptions;  // how the preview runs a program
     check::ToolTable tools;              // the operator's, kept per user by the desktop program
+    std::string saveFolder;  // UTF-8: where the last file of this run was saved or exported
 
     WindowState& window(const Operation& op);
 

@@ -185,25 +185,38 @@ std::optional<std::string> appendMainOnce(AppState& state, const Operation& op,
     return error;
 }
 
-std::vector<std::string> appendToWorkspace(AppState& state, const Operation& op,
-                                           std::string_view outputBox, const FieldValues& fields) {
+AppendReport appendToWorkspace(AppState& state, const Operation& op, std::string_view outputBox,
+                               const FieldValues& fields) {
+    using enum AppendReport::Main;
+    using Sub = AppendReport::Subprogram;
+    AppendReport report;
     if (state.workspaceProblem) {
-        return {unusableWorkspace(*state.workspaceProblem)};
+        report.errors.push_back(unusableWorkspace(*state.workspaceProblem));
+        return report;
     }
     std::optional<std::string> subprogram;
     if (op.multiHole != nullptr) {
         SubprogramPlan plan = planSubprogram(state, op, fields);
         if (plan.error) {
-            return {std::move(*plan.error)};
+            report.subprogram = Sub::NotAdded;
+            report.errors.push_back(std::move(*plan.error));
+            return report;
         }
         subprogram = std::move(plan.append);
+        report.subprogram = subprogram ? Sub::NotAdded : Sub::AlreadyThere;
     }
-    std::vector<std::string> errors;
-    collect(errors, appendMainOnce(state, op, outputBox));
+    const bool addedBefore = state.window(op).appendLatch != 0;
+    if (auto error = appendMainOnce(state, op, outputBox)) {
+        report.errors.push_back(std::move(*error));
+    } else {
+        report.main = outputBox.empty() ? EmptyBox : addedBefore ? AddedBefore : Added;
+    }
     if (subprogram) {
-        collect(errors, state.workspace.appendSubprogram(*subprogram));
+        auto error = state.workspace.appendSubprogram(*subprogram);
+        report.subprogram = error ? Sub::NotAdded : Sub::Added;
+        collect(report.errors, std::move(error));
     }
-    return errors;
+    return report;
 }
 
 std::vector<std::string> readForExport(AppState& state) {

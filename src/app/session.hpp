@@ -72,11 +72,20 @@ std::vector<std::string> saveProgram(AppState& state, const Operation& op,
 std::optional<std::string> appendMainOnce(AppState& state, const Operation& op,
                                           std::string_view outputBox);
 
+// What one "多出" did, so that the window can say it.
+struct AppendReport {
+    enum class Main { EmptyBox, Added, AddedBefore, NotAdded };
+    enum class Subprogram { None, Added, AlreadyThere, NotAdded };
+    Main main = Main::NotAdded;
+    Subprogram subprogram = Subprogram::None;  // None: a single-operation window
+    std::vector<std::string> errors;
+};
+
 // "多出": appendMainOnce, and for a multi-hole window its subprogram unless
 // the same one is there already; nothing at all when another program of the
 // workspace has the subprogram's number.
-std::vector<std::string> appendToWorkspace(AppState& state, const Operation& op,
-                                           std::string_view outputBox, const FieldValues& fields);
+AppendReport appendToWorkspace(AppState& state, const Operation& op, std::string_view outputBox,
+                               const FieldValues& fields);
 
 // "汇出": the workspace is read before the operator is asked for a path, so the
 // file holds exactly what was added up to the click. Once written, the

@@ -7,7 +7,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
+#include <QTextBlock>
 #include <algorithm>
+#include <map>
 
 namespace tesmara::ui {
 
@@ -41,6 +44,10 @@ QWidget* createWidget(const Control& control, QWidget* parent) {
     return nullptr;
 }
 
+bool sameRows(const QRect& a, const QRect& b) {
+    return a.top() <= b.bottom() && a.bottom() >= b.top();
+}
+
 // The right edge a label may grow to: the nearest sibling to its right on
 // the same rows, or the edge of its parent.
 int freeRightEdge(const QWidget* label) {
@@ -52,8 +59,7 @@ int freeRightEdge(const QWidget* label) {
             continue;
         }
         const QRect other = sibling->geometry();
-        const bool sameRows = other.top() <= own.bottom() && other.bottom() >= own.top();
-        if (sameRows && other.left() >= own.right() - kGap) {
+        if (sameRows(other, own) && other.left() >= own.right() - kGap) {
             edge = std::min(edge, other.left() - kGap);
         }
     }
@@ -69,18 +75,36 @@ void growLabelToFit(QLabel* label) {
     label->resize(std::max(label->width(), std::min(wanted, room)), label->height());
 }
 
-// Buttons cannot grow without covering their neighbours, so a caption too
-// long for its button is set a little smaller instead.
-void shrinkButtonCaptionToFit(QPushButton* button) {
+// A caption too long for its button widens the button, at the font every
+// other caption has. Buttons in one column (one left edge) widen together,
+// so a grid of launchers stays a grid, and the columns to the right on the
+// same rows move along.
+void widenButtonsToFit(const QList<QPushButton*>& buttons) {
     constexpr int kPadding = 8;
-    constexpr int kSmallestPixels = 9;
-    QFont font = button->font();
-    while (QFontMetrics(font).horizontalAdvance(button->text()) + kPadding > button->width() &&
-           font.pixelSize() > kSmallestPixels) {
-        font.setPixelSize(font.pixelSize() - 1);
+    std::map<std::pair<const QWidget*, int>, int> growth;  // by parent and left edge
+    for (const QPushButton* b : buttons) {
+        const int wanted = b->fontMetrics().horizontalAdvance(b->text()) + kPadding;
+        int& column = growth[{b->parentWidget(), b->x()}];
+        column = std::max(column, wanted - b->width());
     }
-    if (font != button->font()) {
-        button->setFont(font);
+    std::vector<std::pair<QPushButton*, QRect>> placed;
+    for (QPushButton* b : buttons) {
+        QRect place = b->geometry();
+        for (const QPushButton* other : buttons) {
+            const bool leftOf = other->parentWidget() == b->parentWidget() &&
+                                other->geometry().right() - kGap <= b->x() &&
+                                sameRows(other->geometry(), b->geometry());
+            const int columnGrowth = growth[{other->parentWidget(), other->x()}];
+            // Counted once per column: only the column's top button on these rows.
+            if (leftOf && columnGrowth > 0 && other->y() == b->y()) {
+                place.translate(columnGrowth, 0);
+            }
+        }
+        place.setWidth(place.width() + std::max(0, growth[{b->parentWidget(), b->x()}]));
+        placed.emplace_back(b, place);
+    }
+    for (const auto& [b, place] : placed) {
+        b->setGeometry(place);
     }
 }
 
@@ -117,9 +141,34 @@ void buildForm(QWidget* window, std::span<const Control> controls) {
     for (QLabel* label : window->findChildren<QLabel*>()) {
         growLabelToFit(label);
     }
+    widenButtonsToFit(window->findChildren<QPushButton*>());
+}
+
+void useDesktopKeys(QWidget* window) {
     for (QPushButton* button : window->findChildren<QPushButton*>()) {
-        shrinkButtonCaptionToFit(button);
+        button->setAutoDefault(true);
     }
+    for (QPlainTextEdit* box : window->findChildren<QPlainTextEdit*>()) {
+        box->setTabChangesFocus(true);
+    }
+}
+
+void selectLines(QPlainTextEdit* box, int first, int last) {
+    const QTextBlock from = box->document()->findBlockByNumber(first - 1);
+    const QTextBlock to = box->document()->findBlockByNumber(last - 1);
+    if (!from.isValid() || !to.isValid()) {
+        return;
+    }
+    QTextCursor cursor(from);
+    cursor.setPosition(to.position() + to.length() - 1, QTextCursor::KeepAnchor);
+    box->setTextCursor(cursor);
+    box->ensureCursorVisible();
+}
+
+void closeOnEscape(QWidget* window) {
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+    escape->setContext(Qt::WindowShortcut);
+    QObject::connect(escape, &QShortcut::activated, window, &QWidget::close);
 }
 
 void bringToFront(QWidget* window) {

@@ -4,16 +4,18 @@
 #include "ui/form.hpp"
 #include "ui/main_window.hpp"
 #include "ui/prompts.hpp"
+#include "ui/translations.hpp"
 #include "ui/workspace_lock.hpp"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     tesmara::ui::applyAppearance(app);
+    tesmara::ui::installTranslations(app);
     tesmara::ui::DesktopPrompts prompts;
 
     const tesmara::WorkspaceFolder where = tesmara::findWorkspaceFolder();
     if (where.error) {
-        prompts.tell(nullptr, tesmara::ui::kErrorCaption, QString::fromStdString(*where.error));
+        prompts.tell(nullptr, tesmara::ui::errorCaption(), QString::fromStdString(*where.error));
         return 1;
     }
     tesmara::ui::WorkspaceLock lock(where.folder);

@@ -2,6 +2,8 @@
 
 #include <QCloseEvent>
 #include <QPushButton>
+#include <QScreen>
+#include <algorithm>
 
 #include "app/session.hpp"
 #include "ui/form.hpp"
@@ -33,7 +35,7 @@ constexpr Control kControls[] = {
 MainWindow::MainWindow(AppState& state, Prompts& prompts)
     : QWidget(nullptr), m_state(state), m_prompts(prompts) {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Tesmara"));
+    setWindowTitle(tr("Tesmara"));
     move(50, 50);
     resize(380, 250);
     std::vector<Control> controls(std::begin(kControls), std::end(kControls));
@@ -41,6 +43,10 @@ MainWindow::MainWindow(AppState& state, Prompts& prompts)
         controls.push_back(op->launcher);
     }
     buildForm(this, controls);
+    // A launcher widened to its caption may need a wider window.
+    resize(std::max(width(), childrenRect().right() + controls.front().rect.x), height());
+    setMinimumSize(size());
+    useDesktopKeys(this);
     for (const Operation* op : catalog()) {
         connect(findChild<QPushButton*>(qtText(op->launcher.name)), &QPushButton::clicked, this,
                 [this, op] { launch(*op); });
@@ -54,21 +60,21 @@ MainWindow::MainWindow(AppState& state, Prompts& prompts)
     const RunStart start = startRun(m_state);
     tellErrors(m_prompts, this, start.errors);
     if (start.notice) {
-        m_prompts.tell(this, kInfoCaption, QString::fromStdString(*start.notice));
+        m_prompts.tell(this, infoCaption(), QString::fromStdString(*start.notice));
     }
     QString problem;
     m_state.tools = loadToolTable(problem);
     if (!problem.isEmpty()) {
-        m_prompts.tell(this, kErrorCaption, problem);
+        m_prompts.tell(this, errorCaption(), problem);
     }
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     if (!m_exported && holdsUnexportedPrograms(m_state) &&
-        !m_prompts.askYesNo(this, QStringLiteral("确认："),
-                            QStringLiteral("工作区里有尚未汇出的程序。\n"
-                                           "现在退出，下次启动时它们会保存为“%1”。\n"
-                                           "要退出吗？")
+        !m_prompts.askYesNo(this, tr("确认："),
+                            tr("工作区里有尚未汇出的程序。\n"
+                               "现在退出，下次启动时它们会保存为“%1”。\n"
+                               "要退出吗？")
                                 .arg(qtText(kBackupMainName)))) {
         event->ignore();
         return;
@@ -88,6 +94,7 @@ void MainWindow::launch(const Operation& op) {
     }
     auto* window = new OperationWindow(m_state, op, m_prompts, this);
     connect(window, &OperationWindow::toolTableRequested, this, &MainWindow::showToolTable);
+    placeBeside(window);
     m_windows[&op] = window;
     window->show();
 }
@@ -98,7 +105,30 @@ void MainWindow::showSettings() {
         return;
     }
     m_settings = new SettingsWindow(m_state, this);
+    placeBeside(m_settings);
     m_settings->show();
+}
+
+// Beside the main window, never over its launchers; each further open window
+// a step down and to the right, so that every title stays in sight.
+void MainWindow::placeBeside(QWidget* window) const {
+    constexpr int kGap = 8;
+    constexpr int kStep = 28;
+    constexpr int kSteps = 8;
+    const auto shown = [](const QWidget* w) { return w != nullptr && w->isVisible() ? 1 : 0; };
+    int open = shown(m_settings) + shown(m_toolTable);
+    for (const auto& [op, w] : m_windows) {
+        open += shown(w);
+    }
+    const int step = kStep * (open % kSteps);
+    const QRect frame = frameGeometry();
+    int top = frame.top() + step;
+    if (const QScreen* screen = this->screen()) {
+        // The title bar stays on the screen, where the window can be dragged by it.
+        const QRect room = screen->availableGeometry();
+        top = std::max(room.top(), std::min(top, room.bottom() - window->height()));
+    }
+    window->move(frame.right() + 1 + kGap + step, top);
 }
 
 ToolTableWindow* MainWindow::toolTableWindow() const {
@@ -119,6 +149,7 @@ void MainWindow::showToolTable() {
             }
         }
     });
+    placeBeside(m_toolTable);
     m_toolTable->show();
 }
 
@@ -129,7 +160,7 @@ void MainWindow::exportWorkspace() {
         tellErrors(m_prompts, this, errors);
         return;
     }
-    const auto path = askOutputPath(m_prompts, this, m_lastPath);
+    const auto path = askOutputPath(m_prompts, this, m_lastPath, m_state.saveFolder);
     if (!path) {
         return;
     }
@@ -138,7 +169,7 @@ void MainWindow::exportWorkspace() {
         return;
     }
     m_exported = true;
-    m_prompts.tell(nullptr, kInfoCaption, QStringLiteral("谢谢使用！！"));
+    m_prompts.tell(nullptr, infoCaption(), tr("谢谢使用！！"));
     close();
 }
 

@@ -35,6 +35,7 @@ protected:
 
 private:
     void launch(const Operation& op);
+    void placeBeside(QWidget* window) const;
     void showSettings();
     void exportWorkspace();
 

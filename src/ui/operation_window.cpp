@@ -5,13 +5,13 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextBlock>
 
 #include "app/session.hpp"
 #include "holes/coordinate_text.hpp"
 #include "ui/check_runner.hpp"
 #include "ui/field_marks.hpp"
 #include "ui/form.hpp"
+#include "ui/hole_blocks.hpp"
 #include "ui/hole_list_panel.hpp"
 #include "ui/preview_pane.hpp"
 #include "ui/prompts.hpp"
@@ -34,6 +34,12 @@ OperationWindow::OperationWindow(AppState& state, const Operation& op, Prompts& 
     resize(op.window.width, op.window.height);
     buildForm(this, op.controls);
     m_output = findChild<QPlainTextEdit*>(qtText(kOutputBox));
+    m_outputPlace = m_output->geometry();
+    // Enter in a field generates, as the button under it would.
+    for (const Field& f : op.fields) {
+        connect(findChild<QLineEdit*>(qtText(f.control)), &QLineEdit::returnPressed,
+                findChild<QPushButton*>(qtText(op.generateButton)), &QPushButton::click);
+    }
     connectButton(op.generateButton, &OperationWindow::onGenerate);
     connectButton(op.saveButton, &OperationWindow::onSave);
     connectButton(op.appendButton, &OperationWindow::onAppend);
@@ -49,7 +55,13 @@ OperationWindow::OperationWindow(AppState& state, const Operation& op, Prompts& 
     m_values = new ValuesBar(
         op, prompts, [this] { return formValues(); }, this);
     connect(m_values, &ValuesBar::fill, this, &OperationWindow::fillForm);
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("多出结果"));
+    m_status->setWordWrap(true);
+    m_status->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     buildPreview();
+    useDesktopKeys(this);
+    closeOnEscape(this);
 }
 
 OperationWindow::~OperationWindow() {
@@ -60,7 +72,11 @@ OperationWindow::~OperationWindow() {
 void OperationWindow::buildPreview() {
     m_preview = new PreviewPane(this);
     m_preview->setObjectName(QStringLiteral("预览"));
-    m_preview->setGeometry(formWidth(), 0, kPreviewWidth, m_op.window.height);
+    if (m_holes != nullptr) {
+        m_preview->addSubprogramPage();
+        connect(m_preview, &PreviewPane::subprogramMovePlaced, this,
+                &OperationWindow::selectHoleAt);
+    }
     m_check =
         new CheckRunner(this, [this](SlotCheck check) { m_preview->showCheck(std::move(check)); });
     m_previewToggle = new QPushButton(this);
@@ -82,22 +98,54 @@ void OperationWindow::buildPreview() {
     showProgramSlot();
 }
 
+QSize OperationWindow::formSize() const {
+    const int preview = m_state.previewHidden ? 0 : kPreviewWidth;
+    return {formWidth() + preview, m_op.window.height + kStripHeight + kStatusHeight};
+}
+
+// Showing or hiding the pane keeps the height the operator gave the window.
 void OperationWindow::placePreview() {
-    constexpr QSize kButton{80, 24};
     const bool shown = !m_state.previewHidden;
-    const int width = formWidth() + (shown ? kPreviewWidth : 0);
     m_preview->setVisible(shown);
-    m_previewToggle->setText(shown ? QStringLiteral("隐藏预览") : QStringLiteral("显示预览"));
-    m_previewToggle->setGeometry(width - kButton.width() - 8,
-                                 m_op.window.height + (kStripHeight - kButton.height()) / 2,
+    m_previewToggle->setText(shown ? tr("隐藏预览") : tr("显示预览"));
+    setMinimumSize(formSize());
+    resize(formSize().width(), std::max(height(), formSize().height()));
+    arrange();
+}
+
+void OperationWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (m_preview != nullptr) {
+        arrange();
+    }
+}
+
+// The room beyond formSize goes to the output box and the preview, half each
+// across; everything right of the output box moves along.
+void OperationWindow::arrange() {
+    constexpr QSize kButton{80, 24};
+    const QSize extra = (size() - formSize()).expandedTo({0, 0});
+    const int toOutput = m_state.previewHidden ? extra.width() : extra.width() / 2;
+    const int formHeight = m_op.window.height + extra.height();
+    m_output->setGeometry(m_outputPlace.adjusted(0, 0, toOutput, extra.height()));
+    if (m_holes != nullptr) {
+        m_holes->setGeometry(m_op.window.width + toOutput, 0, HoleListPanel::kWidth, formHeight);
+    }
+    m_preview->setGeometry(formWidth() + toOutput, 0, kPreviewWidth + extra.width() - toOutput,
+                           formHeight);
+    m_previewToggle->setGeometry(width() - kButton.width() - 8,
+                                 formHeight + (kStripHeight - kButton.height()) / 2,
                                  kButton.width(), kButton.height());
-    m_values->setGeometry(0, m_op.window.height, width - kButton.width() - 16, kStripHeight);
-    resize(width, m_op.window.height + kStripHeight);
+    m_values->setGeometry(0, formHeight, width() - kButton.width() - 16, kStripHeight);
+    m_status->setGeometry(8, formHeight + kStripHeight, width() - 16, kStatusHeight - 4);
 }
 
 // A hidden pane is not kept up to date; it catches up when it is shown. The
 // check runs beside the window, which answers the operator meanwhile.
 void OperationWindow::showProgramSlot() {
+    if (!m_generated) {
+        return;  // a window opens with an empty output box and an empty preview
+    }
     if (m_state.previewHidden) {
         m_check->cancel();
         return;
@@ -117,14 +165,17 @@ void OperationWindow::showProgramSlot() {
 }
 
 void OperationWindow::selectOutputLine(int line) {
-    const QTextBlock block = m_output->document()->findBlockByNumber(line - 1);
-    if (!block.isValid()) {
-        return;
+    selectLines(m_output, line, line);
+}
+
+// A move of the subprogram belongs to the hole whose centre lies nearest.
+void OperationWindow::selectHoleAt(QPointF place) {
+    const std::vector<HoleBlock> blocks = holeBlocks(m_output->toPlainText().toStdString());
+    const int hole = nearestHoleBlock(blocks, place.x(), place.y());
+    if (hole >= 0) {
+        const HoleBlock& block = blocks[static_cast<std::size_t>(hole)];
+        selectLines(m_output, block.firstLine, block.lastLine);
     }
-    QTextCursor cursor(block);
-    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-    m_output->setTextCursor(cursor);
-    m_output->ensureCursorVisible();
 }
 
 void OperationWindow::connectButton(std::string_view name, void (OperationWindow::*handler)()) {
@@ -161,13 +212,15 @@ void OperationWindow::onGenerate() {
         generate(m_state, m_op, fields, ticked(kHeaderBox), ticked(kTrailerBox));
     writeFields(fields);
     m_output->setPlainText(QString::fromStdString(program));
+    m_generated = true;
+    m_preview->showSubprogram(qtText(m_state.window(m_op).calledSubprogram));
     rememberedValues().saveLast(m_op, formValues());
     showFormCheck(this, m_op, fields, m_state.window(m_op).holes.holes, m_state.tools, *m_preview);
     showProgramSlot();
 }
 
 void OperationWindow::onSave() {
-    const auto path = askOutputPath(m_prompts, this, m_lastPath);
+    const auto path = askOutputPath(m_prompts, this, m_lastPath, m_state.saveFolder);
     if (path) {
         tellErrors(m_prompts, this, saveProgram(m_state, m_op, *path, readFields()));
     }
@@ -175,7 +228,46 @@ void OperationWindow::onSave() {
 
 void OperationWindow::onAppend() {
     const std::string shown = m_output->toPlainText().toStdString();
-    tellErrors(m_prompts, this, appendToWorkspace(m_state, m_op, shown, readFields()));
+    tellAppend(appendToWorkspace(m_state, m_op, shown, readFields()));
+}
+
+// Said in the window, not in a box the operator must close.
+void OperationWindow::tellAppend(const AppendReport& report) {
+    using Main = AppendReport::Main;
+    using Sub = AppendReport::Subprogram;
+    const bool added = report.main == Main::Added || report.subprogram == Sub::Added;
+    QStringList parts;
+    if (!report.errors.empty() && !added) {
+        parts << tr("没有加入任何程序。");
+    } else {
+        switch (report.main) {
+            case Main::Added:
+                parts << tr("已把主程序加入工作区。");
+                break;
+            case Main::AddedBefore:
+                parts << tr("主程序在本次打开窗口后已加入过，这次没有再加入。");
+                break;
+            case Main::EmptyBox:
+                parts << tr("输出框是空的，没有加入主程序（请先按“生成程序”）。");
+                break;
+            case Main::NotAdded:
+                break;
+        }
+        const QString number = qtText(fieldText(readFields(), kSubprogramNumber));
+        if (report.subprogram == Sub::Added) {
+            parts << tr("已把子程序 O%1 加入工作区。").arg(number);
+        } else if (report.subprogram == Sub::AlreadyThere) {
+            parts << tr("子程序 O%1 已在工作区中，没有重复加入。").arg(number);
+        }
+    }
+    for (const std::string& error : report.errors) {
+        parts << QString::fromStdString(error);
+    }
+    const QString text = tr("多出：%1").arg(parts.join(QLatin1Char(' ')));
+    m_status->setText(text);
+    m_status->setToolTip(text);
+    m_status->setStyleSheet(report.errors.empty() ? QString()
+                                                  : QStringLiteral("color: rgb(190, 0, 0);"));
 }
 
 void OperationWindow::onTogglePreview() {

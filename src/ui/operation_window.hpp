@@ -4,8 +4,10 @@
 #include <QWidget>
 
 #include "app/app_state.hpp"
+#include "app/session.hpp"
 
 class QCheckBox;
+class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -20,14 +22,17 @@ struct FormValues;
 
 // One operation's window, built from its form table. Modeless windows are
 // owned by `owner`; modal ones have no owner and block the whole program.
-// The toolpath preview sits to the right of the form, and a strip under both
-// holds the button that hides or shows it.
+// The toolpath preview sits to the right of the form, a strip under both
+// holds the button that hides or shows it, and a line under the strip says
+// what "多出" did. A larger window gives its room to the output box and the
+// preview; the form keeps its places.
 class OperationWindow : public QWidget {
     Q_OBJECT
 
 public:
     static constexpr int kPreviewWidth = 440;
     static constexpr int kStripHeight = 30;
+    static constexpr int kStatusHeight = 34;
 
     OperationWindow(AppState& state, const Operation& op, Prompts& prompts, QWidget* owner);
     ~OperationWindow() override;
@@ -39,9 +44,14 @@ public:
     ValuesBar* valuesBar() const { return m_values; }
     // The preview runs the program slot again, e.g. with a new tool table.
     void refreshPreview() { showProgramSlot(); }
+    // The size that shows the whole form, the buttons and the preview if shown.
+    QSize formSize() const;
 
 signals:
     void toolTableRequested();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void connectButton(std::string_view name, void (OperationWindow::*handler)());
@@ -63,13 +73,19 @@ private:
 
     void buildPreview();
     void placePreview();
+    void arrange();
     void showProgramSlot();
     void selectOutputLine(int line);
+    void selectHoleAt(QPointF place);
+    void tellAppend(const AppendReport& report);
 
     AppState& m_state;
     const Operation& m_op;
     Prompts& m_prompts;
     QPlainTextEdit* m_output = nullptr;
+    QRect m_outputPlace;  // the output box's place in the form
+    QLabel* m_status = nullptr;
+    bool m_generated = false;  // the output box shows a program of this opening
     PreviewPane* m_preview = nullptr;
     CheckRunner* m_check = nullptr;
     QPushButton* m_previewToggle = nullptr;

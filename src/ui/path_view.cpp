@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -88,6 +89,27 @@ QPolygonF simplified(const std::vector<double>& xy) {
     return points;
 }
 
+// A round length (1, 2 or 5 times a power of ten) that `pixelsPerMm` draws
+// about `wanted` pixels long, and never longer than `most` pixels.
+double roundLength(double pixelsPerMm, double wanted, double most) {
+    const double raw = wanted / pixelsPerMm;
+    double length = std::pow(10.0, std::floor(std::log10(raw)));
+    for (const double step : {2.0, 5.0, 10.0}) {
+        const double next = std::pow(10.0, std::floor(std::log10(raw))) * step;
+        if (next <= raw * 1.5 && next * pixelsPerMm <= most) {
+            length = next;
+        }
+    }
+    while (length * pixelsPerMm > most && length > 1e-6) {
+        length /= 10.0;
+    }
+    return length;
+}
+
+double distanceToArc(const QPointF& p, const QPointF& centre, double radius) {
+    return std::abs(std::hypot(p.x() - centre.x(), p.y() - centre.y()) - radius);
+}
+
 check::PlotScene sceneOf(const check::CheckResult& result, double width, double height) {
     return check::buildScene(result, width, height, cutExtents(result));
 }
@@ -97,12 +119,13 @@ check::PlotScene sceneOf(const check::CheckResult& result, double width, double 
 PathView::PathView(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(200, 160);
-    setToolTip(QStringLiteral("点击刀具路径，在程序中选中它所在的行"));
+    setToolTip(tr("点击刀具路径，在程序中选中它所在的行"));
 }
 
 void PathView::showResult(const check::CheckResult* result) {
     m_result = result;
     m_highlight = 0;
+    m_chosenPlace.reset();
     rebuild();
 }
 
@@ -163,6 +186,7 @@ void PathView::mousePressEvent(QMouseEvent* event) {
     }
     const int line = lineNear(event->position());
     if (line > 0) {
+        m_chosenPlace = placeOfMove(event->position(), line);
         highlightLine(line);
         emit moveChosen(line);
     }
@@ -187,6 +211,36 @@ int PathView::lineNear(const QPointF& point) const {
         }
     }
     return line;
+}
+
+// Of the moves of `line`, the one drawn nearest `point` in the view clicked.
+std::optional<QPointF> PathView::placeOfMove(const QPointF& point, int line) const {
+    std::size_t view = 0;
+    while (view + 1 < m_scene.views.size() && !clipRectOf(m_scene.views[view]).contains(point)) {
+        ++view;
+    }
+    const check::View& v = m_scene.views[view];
+    const auto pixel = [&v](const check::Point3& p) { return QPointF(v.px(p), v.py(p)); };
+    double best = std::numeric_limits<double>::infinity();
+    std::optional<QPointF> place;
+    const std::size_t drawn = std::min(m_result->segments.size(), check::kMaxDrawnSegments);
+    for (std::size_t i = 0; i < drawn; ++i) {
+        const check::Segment& s = m_result->segments[i];
+        if (s.line != line) {
+            continue;
+        }
+        const bool arc = s.shape != check::Shape::Line;
+        double d = distanceToSegment(point, pixel(s.start), pixel(s.end));
+        if (arc && view == 0) {
+            const check::Point3 centre{s.centreX, s.centreY, 0.0};
+            d = std::min(d, distanceToArc(point, pixel(centre), s.radius * v.scale));
+        }
+        if (d < best) {
+            best = d;
+            place = arc ? QPointF(s.centreX, s.centreY) : QPointF(s.end.x, s.end.y);
+        }
+    }
+    return place;
 }
 
 void PathView::rebuild() {
@@ -287,6 +341,8 @@ void PathView::renderPicture() {
     m_picture = QPixmap(size() * devicePixelRatioF());
     m_picture.setDevicePixelRatio(devicePixelRatioF());
     m_picture.fill(Qt::white);
+    m_scaleBar = 0.0;
+    m_depthBar = 0.0;
     QPainter painter(&m_picture);
     if (m_scene.views.empty()) {
         painter.setPen(kHintColour);
@@ -326,25 +382,52 @@ void PathView::renderPicture() {
     }
     painter.setClipping(false);
     paintCaptions(painter);
+    paintScaleBars(painter);
+}
+
+// A bar of a round length in the lower left corner of each view: mm across
+// in the top view, mm of depth in the side view (whose Z may be stretched).
+void PathView::paintScaleBars(QPainter& painter) {
+    constexpr double kInset = 10.0;
+    constexpr double kTick = 3.0;
+    const check::View& top = m_scene.views[0];
+    const check::View& side = m_scene.views[1];
+    m_scaleBar = roundLength(top.scale, 70.0, top.width / 3);
+    m_depthBar = roundLength(side.vscale, 40.0, side.height * 0.6);
+    const auto mmText = [](double length) {
+        return tr("%1 mm").arg(QString::fromStdString(check::formatShort(length, 3)));
+    };
+    painter.setPen(QPen(kCaptionColour, 1.0));
+    const QPointF a(top.left + kInset, top.top + top.height - kInset);
+    const QPointF b = a + QPointF(m_scaleBar * top.scale, 0);
+    painter.drawLine(a, b);
+    painter.drawLine(a - QPointF(0, kTick), a + QPointF(0, kTick));
+    painter.drawLine(b - QPointF(0, kTick), b + QPointF(0, kTick));
+    painter.drawText(a + QPointF(0, -kTick - 2), mmText(m_scaleBar));
+    const QPointF c(side.left + kInset, side.top + side.height - kInset);
+    const QPointF d = c - QPointF(0, m_depthBar * side.vscale);
+    painter.drawLine(c, d);
+    painter.drawLine(c - QPointF(kTick, 0), c + QPointF(kTick, 0));
+    painter.drawLine(d - QPointF(kTick, 0), d + QPointF(kTick, 0));
+    painter.drawText(d + QPointF(-kTick, -kTick - 2), tr("Z %1").arg(mmText(m_depthBar)));
 }
 
 void PathView::paintCaptions(QPainter& painter) const {
     const check::View& top = m_scene.views[0];
     const check::View& side = m_scene.views[1];
-    QString sideCaption = QStringLiteral("侧视 (X, Z)");
+    QString sideCaption = tr("侧视 (X, Z)");
     const double stretch = side.vscale / side.scale;
     const auto times = [](double f) { return QString::fromStdString(check::formatShort(f, 1)); };
     if (stretch > 1.05) {
-        sideCaption += QStringLiteral("，Z 放大 %1 倍").arg(times(stretch));
+        sideCaption += tr("，Z 放大 %1 倍").arg(times(stretch));
     } else if (stretch < 0.95) {
-        sideCaption += QStringLiteral("，Z 缩小为 1/%1").arg(times(1.0 / stretch));
+        sideCaption += tr("，Z 缩小为 1/%1").arg(times(1.0 / stretch));
     }
     painter.setPen(kCaptionColour);
     const bool swept = std::any_of(m_polylines.begin(), m_polylines.end(),
                                    [](const Polyline& p) { return p.band > 0.0; });
     painter.drawText(QPointF(top.left, top.top - 8),
-                     swept ? QStringLiteral("俯视 (X, Y)：底色为刀具扫过，蓝线为刀具中心")
-                           : QStringLiteral("俯视 (X, Y)"));
+                     swept ? tr("俯视 (X, Y)：底色为刀具扫过，蓝线为刀具中心") : tr("俯视 (X, Y)"));
     painter.drawText(QPointF(side.left, side.top - 8), sideCaption);
 }
 

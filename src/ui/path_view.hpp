@@ -38,6 +38,12 @@ public:
     const check::PlotScene& scene() const { return m_scene; }
     const QString& hint() const { return m_hint; }
     int highlightedLine() const { return m_highlight; }
+    // Where the last clicked move lies in X and Y (work coordinates): the
+    // centre of an arc, the end of a line.
+    std::optional<QPointF> chosenPlace() const { return m_chosenPlace; }
+    // The scale bars' lengths in mm (top view X, side view Z); 0 without a drawing.
+    double scaleBarLength() const { return m_scaleBar; }
+    double depthBarLength() const { return m_depthBar; }
 
 signals:
     // A click on or near a move: the source line it came from.
@@ -72,10 +78,12 @@ private:
     void rebuild();
     void batchPolylines();
     int lineNear(const QPointF& point) const;
+    std::optional<QPointF> placeOfMove(const QPointF& point, int line) const;
     std::optional<QPointF> holePixel(std::size_t index) const;
     int holeNear(const QPointF& point) const;
     void renderPicture();
     void paintCaptions(QPainter& painter) const;
+    void paintScaleBars(QPainter& painter);
     void paintTool(QPainter& painter) const;
 
     const check::CheckResult* m_result = nullptr;
@@ -87,6 +95,9 @@ private:
     int m_highlight = 0;
     std::vector<std::optional<QPointF>> m_holeCentres;
     int m_chosenHole = -1;
+    std::optional<QPointF> m_chosenPlace;
+    double m_scaleBar = 0.0;
+    double m_depthBar = 0.0;
 };
 
 }  // namespace tesmara::ui

@@ -2,12 +2,14 @@
 
 #include <QLabel>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "check/format.hpp"
 #include "check/report.hpp"
+#include "ui/form.hpp"
 #include "ui/path_view.hpp"
 
 namespace tesmara::ui {
@@ -15,9 +17,6 @@ namespace tesmara::ui {
 namespace {
 
 constexpr int kListHeight = 112;
-constexpr auto kNoProgramHint = u"按“生成程序”后，这里显示刀具路径";
-constexpr auto kNoMovesHint = u"程序里没有刀具移动";
-constexpr auto kRunningHint = u"正在检查程序……";
 constexpr QColor kErrorColour{190, 0, 0};
 constexpr QColor kWarningColour{150, 90, 0};
 constexpr int kFieldRole = Qt::UserRole + 1;  // a field problem's control
@@ -88,9 +87,10 @@ PreviewPane::PreviewPane(QWidget* parent)
     : QWidget(parent),
       m_view(new PathView(this)),
       m_summary(new QLabel(this)),
-      m_toolTable(new QPushButton(QStringLiteral("刀具表…"), this)),
+      m_toolTable(new QPushButton(tr("刀具表…"), this)),
       m_diagnostics(new QListWidget(this)) {
     auto* layout = new QVBoxLayout(this);
+    m_layout = layout;
     layout->setContentsMargins(6, 6, 6, 6);
     layout->setSpacing(4);
     layout->addWidget(m_view, 1);
@@ -103,8 +103,9 @@ PreviewPane::PreviewPane(QWidget* parent)
     m_diagnostics->setFixedHeight(kListHeight);
     m_diagnostics->setWordWrap(true);
     connect(m_view, &PathView::moveChosen, this, [this](int line) {
-        if (m_check && line <= m_check->slotLines) {
-            emit lineChosen(line);
+        chooseLine(line);
+        if (m_check && line > m_check->slotLines && m_view->chosenPlace()) {
+            emit subprogramMovePlaced(*m_view->chosenPlace());
         }
     });
     connect(m_view, &PathView::holeChosen, this, &PreviewPane::holeChosen);
@@ -122,6 +123,32 @@ PreviewPane::PreviewPane(QWidget* parent)
     showCheck(std::nullopt);
 }
 
+void PreviewPane::addSubprogramPage() {
+    constexpr int kSubprogramHeight = 120;
+    m_subprogramCaption = new QLabel(tr("子程序"), this);
+    m_subprogram = new QPlainTextEdit(this);
+    m_subprogram->setObjectName(QStringLiteral("子程序框"));
+    m_subprogram->setReadOnly(true);
+    m_subprogram->setTabChangesFocus(true);
+    m_subprogram->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_subprogram->setFixedHeight(kSubprogramHeight);
+    m_layout->addWidget(m_subprogramCaption);
+    m_layout->addWidget(m_subprogram);
+    connect(this, &PreviewPane::subprogramLineChosen, this, &PreviewPane::selectSubprogramLine);
+}
+
+void PreviewPane::showSubprogram(const QString& text) {
+    if (m_subprogram != nullptr) {
+        m_subprogram->setPlainText(text);
+        const QString number = text.section(QLatin1Char('\r'), 0, 0).section('\n', 0, 0);
+        m_subprogramCaption->setText(number.isEmpty() ? tr("子程序") : tr("子程序 %1").arg(number));
+    }
+}
+
+void PreviewPane::selectSubprogramLine(int line) {
+    selectLines(m_subprogram, line, line);
+}
+
 void PreviewPane::setHoleMarks(std::vector<std::optional<QPointF>> centres, int chosen) {
     m_view->setHoleMarks(std::move(centres), chosen);
 }
@@ -133,7 +160,7 @@ void PreviewPane::setFieldProblems(std::vector<FieldProblemItem> items) {
 
 void PreviewPane::showCheck(std::optional<SlotCheck> check) {
     m_check = std::move(check);
-    m_view->setHint(QString::fromUtf16(m_check ? kNoMovesHint : kNoProgramHint));
+    m_view->setHint(m_check ? tr("程序里没有刀具移动") : tr("按“生成程序”后，这里显示刀具路径"));
     m_view->showResult(m_check ? &m_check->result : nullptr);
     showSummary();
     listDiagnostics();
@@ -141,7 +168,7 @@ void PreviewPane::showCheck(std::optional<SlotCheck> check) {
 
 void PreviewPane::showRunning() {
     showCheck(std::nullopt);
-    m_view->setHint(QString::fromUtf16(kRunningHint));
+    m_view->setHint(tr("正在检查程序……"));
 }
 
 // What the tool leaves, or which tool data the drawing lacks.
@@ -233,8 +260,7 @@ void PreviewPane::listFieldProblems() {
     }
 }
 
-// The subprogram is not in the output box, so its lines are only marked in
-// the drawing. The field problems come first.
+// The field problems come first.
 void PreviewPane::chooseRow(int row) {
     row -= fieldRows();
     if (!m_check || row < 0 || row >= static_cast<int>(m_check->result.diagnostics.size())) {
@@ -242,8 +268,18 @@ void PreviewPane::chooseRow(int row) {
     }
     const int line = m_check->result.diagnostics[static_cast<std::size_t>(row)].line;
     m_view->highlightLine(line);
+    chooseLine(line);
+}
+
+// The checked text is the program slot followed by the subprogram it calls.
+void PreviewPane::chooseLine(int line) {
+    if (!m_check || line <= 0) {
+        return;
+    }
     if (line <= m_check->slotLines) {
         emit lineChosen(line);
+    } else {
+        emit subprogramLineChosen(line - m_check->slotLines);
     }
 }
 

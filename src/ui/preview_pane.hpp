@@ -9,6 +9,8 @@
 
 class QLabel;
 class QListWidget;
+class QPlainTextEdit;
+class QVBoxLayout;
 class QPushButton;
 
 namespace tesmara::ui {
@@ -24,8 +26,8 @@ struct FieldProblemItem {
 };
 
 // Beside an operation's form: the toolpath of its program slot, a summary
-// and the diagnostics. Choosing a diagnostic of the slot, or clicking one of
-// its moves in the drawing, asks for its line.
+// and the diagnostics. Choosing a diagnostic, or clicking a move in the
+// drawing, asks for its line in the main program or in the subprogram.
 class PreviewPane : public QWidget {
     Q_OBJECT
 
@@ -39,6 +41,10 @@ public:
 
     const std::optional<SlotCheck>& shownCheck() const { return m_check; }
     const PathView& pathView() const { return *m_view; }
+    // A multi-hole window's pane also shows the subprogram the program calls.
+    void addSubprogramPage();
+    void showSubprogram(const QString& text);
+    QPlainTextEdit* subprogramPage() const { return m_subprogram; }
     // Forwarded to the drawing: the hole list's centres and the chosen one.
     void setHoleMarks(std::vector<std::optional<QPointF>> centres, int chosen);
     // Listed before the diagnostics until the next call; choosing one asks for
@@ -48,6 +54,10 @@ public:
 
 signals:
     void lineChosen(int line);
+    // A line of the called subprogram, counted from its "O" line.
+    void subprogramLineChosen(int line);
+    // A move of the subprogram was clicked: where it lies in X and Y.
+    void subprogramMovePlaced(QPointF place);
     void holeChosen(int index);
     // The run lacks a tool's diameter or a register's radius.
     void toolTableRequested();
@@ -59,6 +69,8 @@ private:
     void listDiagnostics();
     void chooseRow(int row);
     void listFieldProblems();
+    void chooseLine(int line);
+    void selectSubprogramLine(int line);
 
     std::optional<SlotCheck> m_check;
     std::vector<FieldProblemItem> m_fieldProblems;
@@ -66,6 +78,9 @@ private:
     QLabel* m_summary = nullptr;
     QPushButton* m_toolTable = nullptr;
     QListWidget* m_diagnostics = nullptr;
+    QVBoxLayout* m_layout = nullptr;
+    QLabel* m_subprogramCaption = nullptr;
+    QPlainTextEdit* m_subprogram = nullptr;
 };
 
 }  // namespace tesmara::ui

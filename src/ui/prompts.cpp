@@ -9,14 +9,24 @@
 
 namespace tesmara::ui {
 
+QString errorCaption() {
+    return Prompts::tr("错误：");
+}
+
+QString infoCaption() {
+    return Prompts::tr("信息：");
+}
+
 std::optional<QString> DesktopPrompts::askSaveName(QWidget* parent, const QString& prefilled) {
     QFileDialog dialog(parent);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(QStringLiteral("NC 程序 (*.NC)"));
+    dialog.setNameFilter(Prompts::tr("NC 程序 (*.NC)"));
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setOption(QFileDialog::DontUseNativeDialog, !m_nativeDialog);
-    if (!prefilled.isEmpty()) {
+    if (prefilled.endsWith(QLatin1Char('/'))) {
+        dialog.setDirectory(prefilled);
+    } else if (!prefilled.isEmpty()) {
         dialog.selectFile(prefilled);
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
@@ -26,8 +36,8 @@ std::optional<QString> DesktopPrompts::askSaveName(QWidget* parent, const QStrin
 }
 
 bool DesktopPrompts::confirmOverwrite(QWidget* parent, const QString& path) {
-    return askYesNo(parent, QStringLiteral("确认："),
-                    QStringLiteral("%1 已存在。\n要替换它吗？").arg(path));
+    return askYesNo(parent, Prompts::tr("确认："),
+                    Prompts::tr("%1 已存在。\n要替换它吗？").arg(path));
 }
 
 bool DesktopPrompts::askYesNo(QWidget* parent, const QString& caption, const QString& text) {
@@ -36,21 +46,25 @@ bool DesktopPrompts::askYesNo(QWidget* parent, const QString& caption, const QSt
 }
 
 void DesktopPrompts::tell(QWidget* parent, const QString& caption, const QString& text) {
-    const auto icon = caption == kErrorCaption ? QMessageBox::Warning : QMessageBox::NoIcon;
+    const auto icon = caption == errorCaption() ? QMessageBox::Warning : QMessageBox::NoIcon;
     QMessageBox box(icon, caption, text, QMessageBox::Ok, parent);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
 }
 
 std::optional<std::filesystem::path> askOutputPath(Prompts& prompts, QWidget* parent,
-                                                   QString& remembered) {
+                                                   QString& remembered, std::string& runFolder) {
     for (;;) {
-        const std::optional<QString> name = prompts.askSaveName(parent, remembered);
+        const QString folder = QString::fromStdString(runFolder);
+        const QString offered =
+            remembered.isEmpty() && !folder.isEmpty() ? folder + QLatin1Char('/') : remembered;
+        const std::optional<QString> name = prompts.askSaveName(parent, offered);
         if (!name) {
             return std::nullopt;
         }
         const QString path = QString::fromStdString(outputPathFor(name->toStdString()));
         remembered = path;
+        runFolder = QFileInfo(path).absolutePath().toStdString();
         // Declining the overwrite goes back to the dialog, not out of the save.
         if (!QFileInfo::exists(path) || prompts.confirmOverwrite(parent, path)) {
             return utf8Path(path.toStdString());
@@ -66,7 +80,7 @@ void tellErrors(Prompts& prompts, QWidget* parent, const std::vector<std::string
     for (const std::string& error : errors) {
         lines << QString::fromStdString(error);
     }
-    prompts.tell(parent, kErrorCaption, lines.join(QLatin1Char('\n')));
+    prompts.tell(parent, errorCaption(), lines.join(QLatin1Char('\n')));
 }
 
 }  // namespace tesmara::ui

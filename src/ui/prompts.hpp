@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <filesystem>
 #include <optional>
@@ -10,16 +11,20 @@ class QWidget;
 
 namespace tesmara::ui {
 
-inline const QString kErrorCaption = QStringLiteral("错误：");
-inline const QString kInfoCaption = QStringLiteral("信息：");
+// The message boxes' captions.
+QString errorCaption();
+QString infoCaption();
 
 // Everything a window asks the operator or tells them, behind one seam so the
 // tests can answer in place of the operator.
 class Prompts {
+    Q_DECLARE_TR_FUNCTIONS(Prompts)
+
 public:
     virtual ~Prompts() = default;
 
     // The save dialog: the name the operator confirmed, or nothing on cancel.
+    // `prefilled` is a file to offer, or a folder (ending in "/") to start in.
     virtual std::optional<QString> askSaveName(QWidget* parent, const QString& prefilled) = 0;
     virtual bool confirmOverwrite(QWidget* parent, const QString& path) = 0;
     // A question with "是" and "否"; true for "是".
@@ -44,9 +49,11 @@ private:
 };
 
 // "出程序" and "汇出": the path to write, or nothing when the operator cancels.
-// `remembered` is the window's last confirmed path, offered again next time.
+// `remembered` is the window's last confirmed path, offered again next time;
+// a window without one starts in `runFolder`, the folder of the run's last
+// confirmed path, which the confirmed path then replaces.
 std::optional<std::filesystem::path> askOutputPath(Prompts& prompts, QWidget* parent,
-                                                   QString& remembered);
+                                                   QString& remembered, std::string& runFolder);
 
 // One message box for all failures of one click, if there were any.
 void tellErrors(Prompts& prompts, QWidget* parent, const std::vector<std::string>& errors);

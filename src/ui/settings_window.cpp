@@ -25,16 +25,23 @@ constexpr Control kControls[] = {
 SettingsWindow::SettingsWindow(AppState& state, QWidget* owner)
     : QWidget(owner, Qt::Window), m_state(state) {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("设置"));
+    setWindowTitle(tr("设置"));
     move(50, 50);
     resize(173, 151);
+    setMinimumSize(size());
     buildForm(this, kControls);
     m_safeHeight = findChild<QLineEdit*>(QStringLiteral("编辑框1"));
     m_workOffset = findChild<QLineEdit*>(QStringLiteral("编辑框2"));
     m_safeHeight->setText(QString::fromStdString(shownSafeHeight(state.settings.safeHeight)));
     m_workOffset->setText(QString::fromStdString(state.settings.workOffset));
-    connect(findChild<QPushButton*>(QStringLiteral("按钮1")), &QPushButton::clicked, this,
-            &SettingsWindow::onApply);
+    auto* apply = findChild<QPushButton*>(QStringLiteral("按钮1"));
+    connect(apply, &QPushButton::clicked, this, &SettingsWindow::onApply);
+    // Enter in a field stores the settings, as "确定" does; Esc leaves them as they were.
+    for (QLineEdit* edit : {m_safeHeight, m_workOffset}) {
+        connect(edit, &QLineEdit::returnPressed, apply, &QPushButton::click);
+    }
+    useDesktopKeys(this);
+    closeOnEscape(this);
 }
 
 void SettingsWindow::onApply() {

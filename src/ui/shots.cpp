@@ -14,6 +14,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
 #include <cstdio>
 #include <utility>
 
@@ -28,6 +29,7 @@
 #include "ui/prompts.hpp"
 #include "ui/settings_window.hpp"
 #include "ui/tool_table_window.hpp"
+#include "ui/translations.hpp"
 
 namespace tesmara::ui {
 namespace {
@@ -162,7 +164,7 @@ bool shootTools(MainWindow& main, const QDir& folder, const QDir& cases) {
         click(main, op->launcher.name);
         OperationWindow* window = main.openWindow(*op);
         ok = fillFromCase(*window, cases) && ok;
-        click(*window, op->generateButton);
+        generateAndWait(*window);
         window->preview()->findChild<PathView*>()->highlightLine(line);
         ok = save(*window, folder, qtText(op->id) + "-tools") && ok;
         window->close();
@@ -192,6 +194,34 @@ bool shootFormCheck(MainWindow& main, const QDir& folder, const QDir& cases) {
     window->close();
     // Gone before the next picture opens the same operation afresh.
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return ok;
+}
+
+// A multi-hole window after "多出", with a move of its second hole clicked:
+// the hole's block in the output box, the move's line on the subprogram page.
+bool shootSubprogramPage(MainWindow& main, const QDir& folder, const QDir& cases) {
+    click(main, kMultiThread.launcher.name);
+    OperationWindow* window = main.openWindow(kMultiThread);
+    bool ok = fillFromCase(*window, cases);
+    generateAndWait(*window);
+    click(*window, kMultiThread.appendButton);
+    const auto& shown = window->preview()->shownCheck();
+    auto* view = window->preview()->findChild<PathView*>();
+    if (shown && shown->result.summary.localOrigins.size() >= 2) {
+        const check::View& top = view->scene().views[0];
+        const check::Point3 second = shown->result.summary.localOrigins[1];
+        for (const check::Segment& s : shown->result.segments) {
+            const double away = std::hypot(s.end.x - second.x, s.end.y - second.y);
+            if (s.line > shown->slotLines && s.shape == check::Shape::Arc && away > 1.0 &&
+                away < 10.0) {
+                QTest::mouseClick(view, Qt::LeftButton, {},
+                                  QPointF(top.px(s.end), top.py(s.end)).toPoint());
+                break;
+            }
+        }
+    }
+    ok = save(*window, folder, QStringLiteral("multi-thread-subprogram")) && ok;
+    window->close();
     return ok;
 }
 
@@ -231,6 +261,7 @@ int shoot(const QDir& folder, const QDir& cases) {
     click(*hidden, "按钮_预览");
     hidden->close();
     ok = shootTools(*main, folder, cases) && ok;
+    ok = shootSubprogramPage(*main, folder, cases) && ok;
     main->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return ok ? 0 : 1;
@@ -246,6 +277,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     tesmara::ui::applyAppearance(app);
+    tesmara::ui::installTranslations(app);
     // The pictures' Generates and tool table must not become the user's own.
     const QTemporaryDir settings;
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());

@@ -1,5 +1,6 @@
 #include "ui/tool_table_window.hpp"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -8,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "check/format.hpp"
+#include "ui/form.hpp"
 #include "ui/prompts.hpp"
 
 namespace tesmara::ui {
@@ -53,7 +55,9 @@ check::ToolTable loadToolTable(QString& problem) {
     }
     check::ToolTableRead read = check::parseToolTable(stored.toStdString());
     if (!read.ok()) {
-        problem = QStringLiteral("保存的刀具表无法读取，刀具表为空：") + toolTableProblemText(read);
+        problem = QCoreApplication::translate("tesmara::ui::ToolTableWindow",
+                                              "保存的刀具表无法读取，刀具表为空：") +
+                  toolTableProblemText(read);
         return {};
     }
     return std::move(read.table);
@@ -67,26 +71,42 @@ void storeToolTable(const check::ToolTable& table) {
 
 QString toolTableProblemText(const check::ToolTableRead& read) {
     using enum check::ToolTableProblem;
-    const QString where = QStringLiteral("第 %1 行：").arg(read.line - 1);
+    const QString where = QCoreApplication::translate("tesmara::ui::ToolTableWindow", "第 %1 行：")
+                              .arg(read.line - 1);
     const QString cell = QString::fromStdString(read.cell);
     switch (read.problem) {
         case None:
             return {};
         case MissingHeader:
         case BadHeader:
-            return QStringLiteral("表头不是 tool,diameter[,radius_register]");
+            return QCoreApplication::translate("tesmara::ui::ToolTableWindow",
+                                               "表头不是 tool,diameter[,radius_register]");
         case CellCount:
-            return where + QStringLiteral("有 %1 项，应为 %2 项").arg(cell).arg(read.number);
+            return where + QCoreApplication::translate("tesmara::ui::ToolTableWindow",
+                                                       "有 %1 项，应为 %2 项")
+                               .arg(cell)
+                               .arg(read.number);
         case BadTool:
-            return where + QStringLiteral("刀具号“%1”不是 1 到 9999 的整数").arg(cell);
+            return where + QCoreApplication::translate("tesmara::ui::ToolTableWindow",
+                                                       "刀具号“%1”不是 1 到 9999 的整数")
+                               .arg(cell);
         case BadDiameter:
-            return where + QStringLiteral("直径“%1”不是大于 0 的数").arg(cell);
+            return where + QCoreApplication::translate("tesmara::ui::ToolTableWindow",
+                                                       "直径“%1”不是大于 0 的数")
+                               .arg(cell);
         case BadRegister:
-            return where + QStringLiteral("半径寄存器“%1”不是 1 到 9999 的整数").arg(cell);
+            return where + QCoreApplication::translate("tesmara::ui::ToolTableWindow",
+                                                       "半径寄存器“%1”不是 1 到 9999 的整数")
+                               .arg(cell);
         case RepeatedTool:
-            return where + QStringLiteral("刀具 T%1 已经在表中").arg(read.number);
+            return where + QCoreApplication::translate("tesmara::ui::ToolTableWindow",
+                                                       "刀具 T%1 已经在表中")
+                               .arg(read.number);
         case SharedRegister:
-            return where + QStringLiteral("D%1 已经存放刀具 T%2 的半径").arg(cell).arg(read.number);
+            return where + QCoreApplication::translate("tesmara::ui::ToolTableWindow",
+                                                       "D%1 已经存放刀具 T%2 的半径")
+                               .arg(cell)
+                               .arg(read.number);
     }
     return {};
 }
@@ -97,20 +117,19 @@ ToolTableWindow::ToolTableWindow(AppState& state, Prompts& prompts, QWidget* own
       m_prompts(prompts),
       m_table(new QTableWidget(this)) {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("刀具表"));
+    setWindowTitle(tr("刀具表"));
     m_table->setObjectName(QStringLiteral("刀具表格"));
     m_table->setColumnCount(kColumns);
-    m_table->setHorizontalHeaderLabels(
-        {QStringLiteral("刀具号 T"), QStringLiteral("直径 mm"), QStringLiteral("半径寄存器 D")});
+    m_table->setHorizontalHeaderLabels({tr("刀具号 T"), tr("直径 mm"), tr("半径寄存器 D")});
     m_table->horizontalHeaderItem(kRegister)->setToolTip(
-        QStringLiteral("空着时，半径存放在与刀具号相同的 D 中"));
+        tr("空着时，半径存放在与刀具号相同的 D 中"));
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     for (const check::ToolEntry& e : state.tools.tools) {
         addRow(e);
     }
-    auto* add = new QPushButton(QStringLiteral("添加"), this);
-    auto* remove = new QPushButton(QStringLiteral("删除"), this);
-    auto* apply = new QPushButton(QStringLiteral("确定"), this);
+    auto* add = new QPushButton(tr("添加"), this);
+    auto* remove = new QPushButton(tr("删除"), this);
+    auto* apply = new QPushButton(tr("确定"), this);
     add->setObjectName(QStringLiteral("按钮_添加"));
     remove->setObjectName(QStringLiteral("按钮_删除"));
     apply->setObjectName(QStringLiteral("按钮_确定"));
@@ -126,6 +145,7 @@ ToolTableWindow::ToolTableWindow(AppState& state, Prompts& prompts, QWidget* own
     connect(remove, &QPushButton::clicked, this, &ToolTableWindow::onRemove);
     connect(apply, &QPushButton::clicked, this, &ToolTableWindow::onApply);
     resize(360, 300);
+    useDesktopKeys(this);
 }
 
 void ToolTableWindow::addRow(const check::ToolEntry& e) {
@@ -156,8 +176,7 @@ void ToolTableWindow::onRemove() {
 void ToolTableWindow::onApply() {
     check::ToolTableRead read = check::parseToolTable(csvOf(*m_table));
     if (!read.ok()) {
-        m_prompts.tell(this, kErrorCaption,
-                       QStringLiteral("刀具表：") + toolTableProblemText(read));
+        m_prompts.tell(this, errorCaption(), tr("刀具表：") + toolTableProblemText(read));
         m_table->setCurrentCell(read.line - 2, 0);
         return;
     }

@@ -122,7 +122,7 @@ void ValuesBar::rebuildPresetMenu() {
 
 void ValuesBar::tellStoreProblem() {
     if (const auto problem = rememberedValues().takeProblem()) {
-        m_prompts.tell(window(), kErrorCaption, *problem);
+        m_prompts.tell(window(), errorCaption(), *problem);
     }
 }
 

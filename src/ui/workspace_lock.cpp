@@ -1,5 +1,7 @@
 #include "ui/workspace_lock.hpp"
 
+#include <QCoreApplication>
+
 #include "app/output.hpp"
 #include "ui/prompts.hpp"
 
@@ -24,10 +26,12 @@ bool WorkspaceLock::acquire(Prompts& prompts) {
         return true;
     }
     const QString folder = QString::fromStdString(pathText(m_folder));
-    prompts.tell(nullptr, kErrorCaption,
-                 QStringLiteral("另一个 Tesmara 正在使用工作文件夹 %1。\n本程序将退出，"
-                                "工作文件不受影响。")
-                     .arg(folder));
+    prompts.tell(
+        nullptr, errorCaption(),
+        QCoreApplication::translate("tesmara::ui::WorkspaceLock",
+                                    "另一个 Tesmara 正在使用工作文件夹 %1。\n本程序将退出，"
+                                    "工作文件不受影响。")
+            .arg(folder));
     return false;
 }
 

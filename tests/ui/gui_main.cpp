@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "ui/form.hpp"
+#include "ui/translations.hpp"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     const QTemporaryDir settings;
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
     tesmara::ui::applyAppearance(app);
+    tesmara::ui::installTranslations(app);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSettings>
@@ -192,6 +193,10 @@ QString DesktopTest::text(QWidget* window, std::string_view name) {
 
 QString DesktopTest::output(QWidget* window) {
     return window->findChild<QPlainTextEdit*>(qtText(kOutputBox))->toPlainText();
+}
+
+QString DesktopTest::appendStatus(QWidget* window) {
+    return window->findChild<QLabel*>(QStringLiteral("多出结果"))->text();
 }
 
 void DesktopTest::fill(OperationWindow* window,

@@ -79,6 +79,8 @@ public:
     static void type(QWidget* window, std::string_view name, const QString& text);
     static QString text(QWidget* window, std::string_view name);
     static QString output(QWidget* window);
+    // What the last "多出" said in the window.
+    static QString appendStatus(QWidget* window);
     static void fill(OperationWindow* window,
                      const std::vector<std::pair<std::string, QString>>& values);
 

@@ -53,7 +53,8 @@ TEST_F(MainWindowTest, StartUpResetsTheWorkspaceAndTheSettings) {
     ASSERT_EQ(prompts.messages.size(), 1u) << "where the old programs were kept";
     EXPECT_EQ(readBytes(workspace().backupMainFile()), "old programs");
     EXPECT_EQ(main->windowTitle(), "Tesmara");
-    EXPECT_EQ(main->size(), QSize(380, 250));
+    EXPECT_EQ(main->height(), 250);
+    EXPECT_GE(main->width(), 380) << "as wide as its launchers need";
 }
 
 TEST_F(MainWindowTest, LaunchersAreThereWithTheirCaptionsAndPlaces) {
@@ -71,11 +72,25 @@ TEST_F(MainWindowTest, LaunchersAreThereWithTheirCaptionsAndPlaces) {
                            op->launcher.caption.data(),
                            {op->launcher.rect.x, op->launcher.rect.y}});
     }
+    // A caption wider than 80 pixels widens its button at the usual font and
+    // moves the buttons after it on its row; none covers another.
+    std::vector<QRect> places;
     for (const Own& own : buttons) {
+        SCOPED_TRACE(own.name);
         auto* button = main->findChild<QPushButton*>(QString::fromUtf8(own.name));
-        ASSERT_NE(button, nullptr) << own.name;
+        ASSERT_NE(button, nullptr);
         EXPECT_EQ(button->text(), QString::fromUtf8(own.caption));
-        EXPECT_EQ(button->geometry(), QRect(own.place, QSize(80, 32))) << own.name;
+        EXPECT_EQ(button->y(), own.place.y());
+        EXPECT_GE(button->x(), own.place.x());
+        EXPECT_EQ(button->height(), 32);
+        EXPECT_GE(button->width(), 80);
+        EXPECT_EQ(button->font().pixelSize(), QApplication::font().pixelSize());
+        EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()) + 8, button->width());
+        EXPECT_TRUE(main->rect().contains(button->geometry()));
+        for (const QRect& other : places) {
+            EXPECT_FALSE(other.intersects(button->geometry()));
+        }
+        places.push_back(button->geometry());
     }
 }
 
@@ -310,10 +325,10 @@ TEST_F(MainWindowTest, WorkspaceThatCouldNotBeResetIsNotUsed) {
         click(circle, kCircleHole.appendButton);
         prompts.saveAnswers.push_back(pathIn("out"));
         click(main, "按钮_汇出");
-        ASSERT_EQ(prompts.messages.size(), 3u);
-        for (int i : {1, 2}) {
-            EXPECT_TRUE(prompts.messages[i].text.contains(QString::fromUtf8("工作区不可用")));
-            EXPECT_TRUE(prompts.messages[i].text.contains(QString::fromUtf8(c.named)));
+        ASSERT_EQ(prompts.messages.size(), 2u);
+        for (const QString& told : {prompts.messages[1].text, appendStatus(circle)}) {
+            EXPECT_TRUE(told.contains(QString::fromUtf8("工作区不可用")));
+            EXPECT_TRUE(told.contains(QString::fromUtf8(c.named)));
         }
         EXPECT_EQ(state->window(kCircleHole).appendLatch, 0);
         EXPECT_FALSE(fs::exists(utf8Path(pathIn("out.NC").toStdString())));

@@ -6,6 +6,7 @@
 #include <QCompleter>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -77,8 +78,11 @@ TEST_P(WindowForm, MatchesTheTable) {
     // The hole list and the preview widen the window, and a strip under the
     // form holds the preview's button.
     const int holeList = op.multiHole != nullptr ? HoleListPanel::kWidth : 0;
-    EXPECT_EQ(window->size(), QSize(op.window.width + holeList + OperationWindow::kPreviewWidth,
-                                    op.window.height + OperationWindow::kStripHeight));
+    const QSize size(
+        op.window.width + holeList + OperationWindow::kPreviewWidth,
+        op.window.height + OperationWindow::kStripHeight + OperationWindow::kStatusHeight);
+    EXPECT_EQ(window->size(), size);
+    EXPECT_EQ(window->minimumSize(), size);
     for (const Control& c : op.controls) {
         SCOPED_TRACE(c.name);
         auto* widget = window->findChild<QWidget*>(qtText(c.name));
@@ -206,8 +210,8 @@ TEST_F(OperationWindowTest, GenerateWritesTheCoordinateRuleBackAndShowsOneProgra
 // "多出" appends the program slot once per opening, and only when the output
 // box shows something. Steps: g = Generate (with a new feed each time),
 // a = "多出", t = text typed into the output box, r = close and reopen,
-// d = "多出" while the workspace main file is gone (it fails and may be
-// tried again once the file is back).
+// d = "多出" while the workspace main file is gone (it fails, says so in the
+// window, and may be tried again once the file is back).
 TEST_F(OperationWindowTest, AppendLatch) {
     struct Case {
         const char* steps;
@@ -225,6 +229,7 @@ TEST_F(OperationWindowTest, AppendLatch) {
         start();
         OperationWindow* window = launch(kCircleHole);
         std::vector<std::string> programs = {""};
+        int errors = 0;
         for (const char* step = c.steps; *step != '\0'; ++step) {
             switch (*step) {
                 case 'g':
@@ -234,6 +239,7 @@ TEST_F(OperationWindowTest, AppendLatch) {
                     break;
                 case 'a':
                     click(window, kCircleHole.appendButton);
+                    errors += appendStatus(window).contains(QString::fromUtf8("临时.NC")) ? 1 : 0;
                     break;
                 case 't':
                     QTest::keyClicks(window->findChild<QPlainTextEdit*>(qtText(kOutputBox)), "x");
@@ -245,6 +251,7 @@ TEST_F(OperationWindowTest, AppendLatch) {
                 case 'd':
                     fs::remove(mainFile());
                     click(window, kCircleHole.appendButton);
+                    errors += appendStatus(window).contains(QString::fromUtf8("临时.NC")) ? 1 : 0;
                     writeBytes(mainFile(), "O100\r\n");
                     break;
             }
@@ -254,7 +261,8 @@ TEST_F(OperationWindowTest, AppendLatch) {
             expected += programs[index];
         }
         EXPECT_EQ(readBytes(mainFile()), expected);
-        EXPECT_EQ(static_cast<int>(prompts.messages.size()), c.errors);
+        EXPECT_EQ(errors, c.errors);
+        EXPECT_TRUE(prompts.messages.empty()) << "no box to close after \"多出\"";
     }
 }
 
@@ -340,7 +348,8 @@ TEST_F(OperationWindowTest, SaveWritesTheProgramSlotAndRemembersThePath) {
     click(circle, kCircleHole.saveButton);
     ASSERT_EQ(prompts.prefilled.size(), 3u);
     EXPECT_EQ(prompts.prefilled[0], "");
-    EXPECT_EQ(prompts.prefilled[1], "");
+    // Reopened, the window starts in the folder of the run's last file.
+    EXPECT_EQ(prompts.prefilled[1], QFileInfo(pathIn("first.NC")).absolutePath() + "/");
     EXPECT_EQ(prompts.prefilled[2], pathIn("second.NC"));
 }
 
@@ -474,9 +483,9 @@ TEST_F(OperationWindowTest, MissingSubprogramFileIsToldAndTheSaveStillWritesItsF
     click(multi, kFixtureMultiHole.saveButton);
     EXPECT_TRUE(readBytes(utf8Path(pathIn("multi.NC").toStdString())).ends_with("M99\r\n%"));
     click(multi, kFixtureMultiHole.appendButton);
-    ASSERT_EQ(prompts.messages.size(), 2u);
-    for (const auto& message : prompts.messages) {
-        EXPECT_TRUE(message.text.contains(QString::fromUtf8("临时子程序.NC")));
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    for (const QString& told : {prompts.messages[0].text, appendStatus(multi)}) {
+        EXPECT_TRUE(told.contains(QString::fromUtf8("临时子程序.NC")));
     }
     EXPECT_FALSE(fs::exists(subprogramFile()));
 }
@@ -506,11 +515,10 @@ TEST_F(OperationWindowTest, OneSubprogramNumberOneSubprogram) {
         click(multi, kFixtureMultiHole.appendButton);
         prompts.saveAnswers = {pathIn("own")};
         click(multi, kFixtureMultiHole.saveButton);
-        ASSERT_EQ(prompts.messages.size(), 2u);
-        for (const auto& message : prompts.messages) {
-            EXPECT_TRUE(message.text.contains(QString::fromUtf8("子程序号")))
-                << message.text.toStdString();
-            EXPECT_TRUE(message.text.contains(QStringLiteral("O") + c.number));
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        for (const QString& told : {prompts.messages[0].text, appendStatus(multi)}) {
+            EXPECT_TRUE(told.contains(QString::fromUtf8("子程序号"))) << told.toStdString();
+            EXPECT_TRUE(told.contains(QStringLiteral("O") + c.number));
         }
         EXPECT_EQ(state->window(kFixtureMultiHole).appendLatch, 0);
         EXPECT_EQ(readBytes(mainFile()), "O100\r\n");

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QThreadPool>
+#include <cmath>
 
 #include "check/check.hpp"
 #include "harness.hpp"
@@ -203,8 +204,8 @@ TEST_F(PreviewTest, ChoosingADiagnosticSelectsItsLine) {
     }
 }
 
-// An error in the subprogram names its line there; that line is not in the
-// output box, so only the drawing marks it.
+// An error in the subprogram names its line there; the drawing marks it and
+// the pane's subprogram page selects it.
 TEST_F(PreviewTest, SubprogramDiagnosticCountsItsOwnLines) {
     start();
     std::vector<QString> args = typicalArgs(kMultiThread);
@@ -232,6 +233,69 @@ TEST_F(PreviewTest, SubprogramDiagnosticCountsItsOwnLines) {
     EXPECT_EQ(window->preview()->pathView().highlightedLine(), found->line);
     EXPECT_FALSE(
         window->findChild<QPlainTextEdit*>(qtText(kOutputBox))->textCursor().hasSelection());
+    const QPlainTextEdit* page = window->preview()->subprogramPage();
+    ASSERT_NE(page, nullptr);
+    const QString shownSubprogram = QString::fromStdString(subprogram);
+    EXPECT_EQ(page->toPlainText(), QString(shownSubprogram).replace(QStringLiteral("\r\n"), "\n"));
+    const QTextCursor cursor = page->textCursor();
+    EXPECT_EQ(cursor.block().blockNumber(), found->line - shown.slotLines - 1);
+    EXPECT_EQ(cursor.selectedText(),
+              shownSubprogram.split(QStringLiteral("\r\n")).at(found->line - shown.slotLines - 1));
+}
+
+// A click on a move the subprogram made at the second hole selects that
+// hole's block in the output box and the move's line on the subprogram page.
+TEST_F(PreviewTest, ClickingAMoveOfAHoleSelectsItsBlockAndSubprogramLine) {
+    start();
+    OperationWindow* window = generate(kMultiThread, typicalArgs(kMultiThread));
+    const SlotCheck& shown = *window->preview()->shownCheck();
+    const auto& origins = shown.result.summary.localOrigins;
+    ASSERT_GE(origins.size(), 2u);
+    auto* view = window->preview()->findChild<PathView*>();
+    const check::View& top = view->scene().views[0];
+    const auto pixel = [&top](const check::Point3& p) { return QPointF(top.px(p), top.py(p)); };
+    // A feed of the subprogram ending on the second hole's circle, away from its centre.
+    const auto& segments = shown.result.segments;
+    const auto move = std::find_if(segments.begin(), segments.end(), [&](const check::Segment& m) {
+        const double toSecond = QLineF(pixel(m.end), pixel(origins[1])).length();
+        return m.line > shown.slotLines && m.kind == check::MoveKind::Feed &&
+               m.shape == check::Shape::Arc && toSecond > 12 &&
+               toSecond < QLineF(pixel(m.end), pixel(origins[0])).length();
+    });
+    ASSERT_NE(move, segments.end());
+    QTest::mouseClick(view, Qt::LeftButton, {}, pixel(move->end).toPoint());
+
+    const int line = view->highlightedLine();
+    ASSERT_GT(line, shown.slotLines);
+    const QString selected =
+        window->findChild<QPlainTextEdit*>(qtText(kOutputBox))->textCursor().selectedText();
+    const QStringList block = selected.split(QChar::ParagraphSeparator);
+    EXPECT_TRUE(block.front().startsWith(QStringLiteral("#30="))) << selected.toStdString();
+    EXPECT_TRUE(block.back().startsWith(QStringLiteral("M98 P"))) << selected.toStdString();
+    EXPECT_DOUBLE_EQ(block.front().mid(4).toDouble(), origins[1].x);
+    EXPECT_EQ(window->preview()->subprogramPage()->textCursor().block().blockNumber(),
+              line - shown.slotLines - 1);
+}
+
+// Each view carries a bar of a round length in mm, drawn to the view's scale.
+TEST_F(PreviewTest, DrawingHasScaleBars) {
+    start();
+    for (const Operation* op : {&kCircleHole, &kLongFace}) {
+        SCOPED_TRACE(op->id);
+        OperationWindow* window = generate(*op, typicalArgs(*op));
+        const PathView& view = window->preview()->pathView();
+        const check::View& top = view.scene().views[0];
+        for (const double length : {view.scaleBarLength(), view.depthBarLength()}) {
+            ASSERT_GT(length, 0.0);
+            const double digits = length / std::pow(10.0, std::floor(std::log10(length)));
+            EXPECT_TRUE(std::abs(digits - 1) < 1e-9 || std::abs(digits - 2) < 1e-9 ||
+                        std::abs(digits - 5) < 1e-9)
+                << length;
+        }
+        EXPECT_LE(view.scaleBarLength() * top.scale, top.width / 3);
+        EXPECT_GE(view.scaleBarLength() * top.scale, 20.0);
+        closeWindow(window);
+    }
 }
 
 // A click on a drawn move selects the line it came from.
@@ -331,10 +395,13 @@ TEST_F(PreviewTest, HidingLastsForTheRun) {
     expectPaneShowsSlot(face);
     closeWindow(circle);
 
-    // Shown again, the reopened window checks the program its slot kept.
+    // Shown again, the reopened window's pane is as empty as its output box
+    // until the next Generate.
     circle = openDirectly(kCircleHole);
-    waitForPreview(circle);
     EXPECT_TRUE(previewShown(circle));
+    EXPECT_FALSE(circle->preview()->shownCheck().has_value());
+    click(circle, kCircleHole.generateButton);
+    waitForPreview(circle);
     expectPaneShowsSlot(circle);
 }
 

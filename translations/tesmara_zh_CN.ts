@@ -1,0 +1,509 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>Prompts</name>
+    <message>
+        <source>错误：</source>
+        <translation>错误：</translation>
+    </message>
+    <message>
+        <source>信息：</source>
+        <translation>信息：</translation>
+    </message>
+    <message>
+        <source>NC 程序 (*.NC)</source>
+        <translation>NC 程序 (*.NC)</translation>
+    </message>
+    <message>
+        <source>确认：</source>
+        <translation>确认：</translation>
+    </message>
+    <message>
+        <source>%1 已存在。
+要替换它吗？</source>
+        <translation>%1 已存在。
+要替换它吗？</translation>
+    </message>
+</context>
+<context>
+    <name>QAbstractFileIconProvider</name>
+    <message>
+        <source>Folder</source>
+        <comment>All other platforms</comment>
+        <translation>文件夹</translation>
+    </message>
+    <message>
+        <source>File Folder</source>
+        <comment>Match Windows Explorer</comment>
+        <translation>文件夹</translation>
+    </message>
+    <message>
+        <source>Drive</source>
+        <translation>驱动器</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>未知</translation>
+    </message>
+</context>
+<context>
+    <name>RememberedValues</name>
+    <message>
+        <source>记住的值和预设已损坏，本次运行不再使用：%1</source>
+        <translation>记住的值和预设已损坏，本次运行不再使用：%1</translation>
+    </message>
+    <message>
+        <source>无法读写记住的值和预设，本次运行不再使用：%1</source>
+        <translation>无法读写记住的值和预设，本次运行不再使用：%1</translation>
+    </message>
+</context>
+<context>
+    <name>tesmara::ui::HoleListPanel</name>
+    <message>
+        <source>修改</source>
+        <translation>修改</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>上移</source>
+        <translation>上移</translation>
+    </message>
+    <message>
+        <source>下移</source>
+        <translation>下移</translation>
+    </message>
+    <message>
+        <source>撤销</source>
+        <translation>撤销</translation>
+    </message>
+    <message>
+        <source>圆周孔…</source>
+        <translation>圆周孔…</translation>
+    </message>
+    <message>
+        <source>阵列孔…</source>
+        <translation>阵列孔…</translation>
+    </message>
+    <message>
+        <source>导入CSV…</source>
+        <translation>导入CSV…</translation>
+    </message>
+    <message>
+        <source>导入孔表</source>
+        <translation>导入孔表</translation>
+    </message>
+    <message>
+        <source>孔表 (*.csv *.txt);;所有文件 (*)</source>
+        <translation>孔表 (*.csv *.txt);;所有文件 (*)</translation>
+    </message>
+    <message>
+        <source>导入DXF…</source>
+        <translation>导入DXF…</translation>
+    </message>
+    <message>
+        <source>导入 DXF 图中的圆</source>
+        <translation>导入 DXF 图中的圆</translation>
+    </message>
+    <message>
+        <source>DXF 图 (*.dxf);;所有文件 (*)</source>
+        <translation>DXF 图 (*.dxf);;所有文件 (*)</translation>
+    </message>
+    <message>
+        <source>圆心X</source>
+        <translation>圆心X</translation>
+    </message>
+    <message>
+        <source>圆心Y</source>
+        <translation>圆心Y</translation>
+    </message>
+    <message>
+        <source>圆直径</source>
+        <translation>圆直径</translation>
+    </message>
+    <message>
+        <source>孔数</source>
+        <translation>孔数</translation>
+    </message>
+    <message>
+        <source>起始角（度，可空）</source>
+        <translation>起始角（度，可空）</translation>
+    </message>
+    <message>
+        <source>圆周孔</source>
+        <translation>圆周孔</translation>
+    </message>
+    <message>
+        <source>首孔X</source>
+        <translation>首孔X</translation>
+    </message>
+    <message>
+        <source>首孔Y</source>
+        <translation>首孔Y</translation>
+    </message>
+    <message>
+        <source>X间距</source>
+        <translation>X间距</translation>
+    </message>
+    <message>
+        <source>Y间距</source>
+        <translation>Y间距</translation>
+    </message>
+    <message>
+        <source>X方向孔数</source>
+        <translation>X方向孔数</translation>
+    </message>
+    <message>
+        <source>Y方向孔数</source>
+        <translation>Y方向孔数</translation>
+    </message>
+    <message>
+        <source>阵列孔</source>
+        <translation>阵列孔</translation>
+    </message>
+    <message>
+        <source>导入孔表：%1</source>
+        <translation>导入孔表：%1</translation>
+    </message>
+    <message>
+        <source>导入 DXF：%1</source>
+        <translation>导入 DXF：%1</translation>
+    </message>
+    <message>
+        <source>只取直径（可空）</source>
+        <translation>只取直径（可空）</translation>
+    </message>
+</context>
+<context>
+    <name>tesmara::ui::HolePointsDialog</name>
+    <message>
+        <source>添加</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>将添加 %1 个孔（红色为第一个）</source>
+        <translation>将添加 %1 个孔（红色为第一个）</translation>
+    </message>
+    <message>
+        <source>无法读取：%1</source>
+        <translation>无法读取：%1</translation>
+    </message>
+    <message>
+        <source>不是普通文件（是文件夹、管道或设备）</source>
+        <translation>不是普通文件（是文件夹、管道或设备）</translation>
+    </message>
+    <message>
+        <source>表头缺少 X 列或 Y 列</source>
+        <translation>表头缺少 X 列或 Y 列</translation>
+    </message>
+    <message>
+        <source>列“%1”不是 X、Y 或本窗口的每孔字段</source>
+        <translation>列“%1”不是 X、Y 或本窗口的每孔字段</translation>
+    </message>
+    <message>
+        <source>列“%1”重复</source>
+        <translation>列“%1”重复</translation>
+    </message>
+    <message>
+        <source>单元格比列多</source>
+        <translation>单元格比列多</translation>
+    </message>
+    <message>
+        <source>缺少 %1</source>
+        <translation>缺少 %1</translation>
+    </message>
+    <message>
+        <source>“%1”不是数字</source>
+        <translation>“%1”不是数字</translation>
+    </message>
+    <message>
+        <source>图中没有圆</source>
+        <translation>图中没有圆</translation>
+    </message>
+    <message>
+        <source>圆的半径为 %1</source>
+        <translation>圆的半径为 %1</translation>
+    </message>
+    <message>
+        <source>图中没有直径为 %1 的圆</source>
+        <translation>图中没有直径为 %1 的圆</translation>
+    </message>
+    <message>
+        <source>本版本不能读取 DXF 图</source>
+        <translation>本版本不能读取 DXF 图</translation>
+    </message>
+    <message>
+        <source>“%1”的值不能用（须为数字；孔数为 1 到 1000 的整数，阵列共不超过 1000 个孔）</source>
+        <translation>“%1”的值不能用（须为数字；孔数为 1 到 1000 的整数，阵列共不超过 1000 个孔）</translation>
+    </message>
+    <message>
+        <source>第 %1 行：%2</source>
+        <translation>第 %1 行：%2</translation>
+    </message>
+</context>
+<context>
+    <name>tesmara::ui::MainWindow</name>
+    <message>
+        <source>Tesmara</source>
+        <translation>Tesmara</translation>
+    </message>
+    <message>
+        <source>确认：</source>
+        <translation>确认：</translation>
+    </message>
+    <message>
+        <source>工作区里有尚未汇出的程序。
+现在退出，下次启动时它们会保存为“%1”。
+要退出吗？</source>
+        <translation>工作区里有尚未汇出的程序。
+现在退出，下次启动时它们会保存为“%1”。
+要退出吗？</translation>
+    </message>
+    <message>
+        <source>谢谢使用！！</source>
+        <translation>谢谢使用！！</translation>
+    </message>
+</context>
+<context>
+    <name>tesmara::ui::OperationWindow</name>
+    <message>
+        <source>隐藏预览</source>
+        <translation>隐藏预览</translation>
+    </message>
+    <message>
+        <source>显示预览</source>
+        <translation>显示预览</translation>
+    </message>
+    <message>
+        <source>没有加入任何程序。</source>
+        <translation>没有加入任何程序。</translation>
+    </message>
+    <message>
+        <source>已把主程序加入工作区。</source>
+        <translation>已把主程序加入工作区。</translation>
+    </message>
+    <message>
+        <source>主程序在本次打开窗口后已加入过，这次没有再加入。</source>
+        <translation>主程序在本次打开窗口后已加入过，这次没有再加入。</translation>
+    </message>
+    <message>
+        <source>输出框是空的，没有加入主程序（请先按“生成程序”）。</source>
+        <translation>输出框是空的，没有加入主程序（请先按“生成程序”）。</translation>
+    </message>
+    <message>
+        <source>已把子程序 O%1 加入工作区。</source>
+        <translation>已把子程序 O%1 加入工作区。</translation>
+    </message>
+    <message>
+        <source>子程序 O%1 已在工作区中，没有重复加入。</source>
+        <translation>子程序 O%1 已在工作区中，没有重复加入。</translation>
+    </message>
+    <message>
+        <source>多出：%1</source>
+        <translation>多出：%1</translation>
+    </message>
+</context>
+<context>
+    <name>tesmara::ui::PathView</name>
+    <message>
+        <source>点击刀具路径，在程序中选中它所在的行</source>
+        <translation>点击刀具路径，在程序中选中它所在的行</translation>
+    </message>
+    <message>
+        <source>%1 mm</source>
+        <translation>%1 mm</translation>
+    </message>
+    <message>
+        <source>Z %1</source>
+        <translation>Z %1</translation>
+    </message>
+    <message>
+        <source>侧视 (X, Z)</source>
+        <translation>侧视 (X, Z)</translation>
+    </message>
+    <message>
+        <source>，Z 放大 %1 倍</source>
+        <translation>，Z 放大 %1 倍</translation>
+    </message>
+    <message>
+        <source>，Z 缩小为 1/%1</source>
+        <translation>，Z 缩小为 1/%1</translation>
+    </message>
+    <message>
+        <source>俯视 (X, Y)：底色为刀具扫过，蓝线为刀具中心</source>
+        <translation>俯视 (X, Y)：底色为刀具扫过，蓝线为刀具中心</translation>
+    </message>
+    <message>
+        <source>俯视 (X, Y)</source>
+        <translation>俯视 (X, Y)</translation>
+    </message>
+</context>
+<context>
+    <name>tesmara::ui::PreviewPane</name>
+    <message>
+        <source>刀具表…</source>
+        <translation>刀具表…</translation>
+    </message>
+    <message>
+        <source>子程序</source>
+        <translation>子程序</translation>
+    </message>
+    <message>
+        <source>程序里没有刀具移动</source>
+        <translation>程序里没有刀具移动</translation>
+    </message>
+    <message>
+        <source>按“生成程序”后，这里显示刀具路径</source>
+        <translation>按“生成程序”后，这里显示刀具路径</translation>
+    </message>
+    <message>
+        <source>正在检查程序……</source>
+        <translation>正在检查程序……</translation>
+    </message>
+    <message>
+        <source>子程序 %1</source>
+        <translation>子程序 %1</translation>
+    </message>
+</context>
+<context>
+    <name>tesmara::ui::SettingsWindow</name>
+    <message>
+        <source>设置</source>
+        <translation>设置</translation>
+    </message>
+</context>
+<context>
+    <name>tesmara::ui::ToolTableWindow</name>
+    <message>
+        <source>保存的刀具表无法读取，刀具表为空：</source>
+        <translation>保存的刀具表无法读取，刀具表为空：</translation>
+    </message>
+    <message>
+        <source>第 %1 行：</source>
+        <translation>第 %1 行：</translation>
+    </message>
+    <message>
+        <source>表头不是 tool,diameter[,radius_register]</source>
+        <translation>表头不是 tool,diameter[,radius_register]</translation>
+    </message>
+    <message>
+        <source>有 %1 项，应为 %2 项</source>
+        <translation>有 %1 项，应为 %2 项</translation>
+    </message>
+    <message>
+        <source>刀具号“%1”不是 1 到 9999 的整数</source>
+        <translation>刀具号“%1”不是 1 到 9999 的整数</translation>
+    </message>
+    <message>
+        <source>直径“%1”不是大于 0 的数</source>
+        <translation>直径“%1”不是大于 0 的数</translation>
+    </message>
+    <message>
+        <source>半径寄存器“%1”不是 1 到 9999 的整数</source>
+        <translation>半径寄存器“%1”不是 1 到 9999 的整数</translation>
+    </message>
+    <message>
+        <source>刀具 T%1 已经在表中</source>
+        <translation>刀具 T%1 已经在表中</translation>
+    </message>
+    <message>
+        <source>D%1 已经存放刀具 T%2 的半径</source>
+        <translation>D%1 已经存放刀具 T%2 的半径</translation>
+    </message>
+    <message>
+        <source>刀具表</source>
+        <translation>刀具表</translation>
+    </message>
+    <message>
+        <source>刀具号 T</source>
+        <translation>刀具号 T</translation>
+    </message>
+    <message>
+        <source>直径 mm</source>
+        <translation>直径 mm</translation>
+    </message>
+    <message>
+        <source>半径寄存器 D</source>
+        <translation>半径寄存器 D</translation>
+    </message>
+    <message>
+        <source>空着时，半径存放在与刀具号相同的 D 中</source>
+        <translation>空着时，半径存放在与刀具号相同的 D 中</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>刀具表：</source>
+        <translation>刀具表：</translation>
+    </message>
+</context>
+<context>
+    <name>tesmara::ui::ValuesBar</name>
+    <message>
+        <source>上次的值</source>
+        <translation>上次的值</translation>
+    </message>
+    <message>
+        <source>填入上次生成程序时的值</source>
+        <translation>填入上次生成程序时的值</translation>
+    </message>
+    <message>
+        <source>预设</source>
+        <translation>预设</translation>
+    </message>
+    <message>
+        <source>按 ISO 公制螺纹填入大径、螺距和小径</source>
+        <translation>按 ISO 公制螺纹填入大径、螺距和小径</translation>
+    </message>
+    <message>
+        <source>螺纹表…</source>
+        <translation>螺纹表…</translation>
+    </message>
+    <message>
+        <source>存为预设</source>
+        <translation>存为预设</translation>
+    </message>
+    <message>
+        <source>预设名称：</source>
+        <translation>预设名称：</translation>
+    </message>
+    <message>
+        <source>存为预设…</source>
+        <translation>存为预设…</translation>
+    </message>
+    <message>
+        <source>删除预设</source>
+        <translation>删除预设</translation>
+    </message>
+    <message>
+        <source>填入“%1”</source>
+        <translation>填入“%1”</translation>
+    </message>
+</context>
+<context>
+    <name>tesmara::ui::WorkspaceLock</name>
+    <message>
+        <source>另一个 Tesmara 正在使用工作文件夹 %1。
+本程序将退出，工作文件不受影响。</source>
+        <translation>另一个 Tesmara 正在使用工作文件夹 %1。
+本程序将退出，工作文件不受影响。</translation>
+    </message>
+</context>
+</TS>
