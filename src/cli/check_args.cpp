@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "app/output.hpp"
+#include "cli/locale_language.hpp"
 
 namespace tesmara::cli {
 
@@ -18,7 +19,7 @@ namespace {
 
 constexpr std::string_view kRunOptions =
     "--rapid-rate MM_PER_MIN, --block-limit N, --reference-z Z, --start X,Y,Z, "
-    "--compare exact|tolerant, --tool-table FILE";
+    "--compare exact|tolerant, --tool-table FILE, --lang en|zh";
 
 constexpr std::string_view kRunNames[] = {"--rapid-rate", "--block-limit", "--reference-z",
                                           "--start", "--compare"};
@@ -125,6 +126,7 @@ bool parseCheckArgs(std::string_view command, std::span<const std::string_view> 
                     std::span<const std::string_view> allowed, CheckArgs& parsed,
                     std::ostream& err) {
     const std::string prefix = "tesmara-cli " + std::string(command) + ": ";
+    parsed.language = localeLanguage();
     bool haveInput = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
@@ -132,12 +134,19 @@ bool parseCheckArgs(std::string_view command, std::span<const std::string_view> 
         const bool isRun =
             std::find(std::begin(kRunNames), std::end(kRunNames), arg) != std::end(kRunNames);
         const bool takesPath = arg == "--tool-table" || (isAllowed && arg == "-o");
-        if ((isRun || takesPath) && i + 1 == args.size()) {
+        if ((isRun || takesPath || arg == "--lang") && i + 1 == args.size()) {
             err << prefix << arg << " needs a value\n";
             return false;
         }
         if (arg == "--tool-table") {
             parsed.toolTable = std::string(args[++i]);
+        } else if (arg == "--lang") {
+            const std::string_view value = args[++i];
+            if (value != "en" && value != "zh") {
+                err << prefix << "--lang takes en or zh, not '" << value << "'\n";
+                return false;
+            }
+            parsed.language = value == "zh" ? Language::Chinese : Language::English;
         } else if (isRun) {
             const std::string refused = runOption(arg, args[i + 1], parsed.options);
             if (!refused.empty()) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "check/check.hpp"
+#include "program/language.hpp"
 
 namespace tesmara::cli {
 
@@ -16,7 +17,8 @@ struct CheckArgs {
     std::string output;     // -o PATH
     std::string toolTable;  // --tool-table PATH
     bool json = false;
-    check::CheckOptions options;  // options.centreLine for --centre-line
+    Language language = Language::English;  // the locale's, or --lang en|zh
+    check::CheckOptions options;            // options.centreLine for --centre-line
 };
 
 // `allowed` names the options the command takes besides the run options,

@@ -17,8 +17,8 @@ int checkCommand(std::span<const std::string_view> args, std::ostream& out, std:
         return kFailure;
     }
     const check::CheckResult result = check::checkProgram(text, parsed.options);
-    out << (parsed.json ? check::jsonReport(result, parsed.options)
-                        : check::textReport(result, parsed.options));
+    out << (parsed.json ? check::jsonReport(result, parsed.options, parsed.language)
+                        : check::textReport(result, parsed.options, parsed.language));
     return result.hasError() ? kFailure : kOk;
 }
 
@@ -39,7 +39,7 @@ int expandCommand(std::span<const std::string_view> args, std::ostream& out, std
     const check::CheckResult result = check::run(compiled, parsed.options);
     if (result.hasError()) {
         err << "tesmara-cli expand: the program has errors; nothing written\n"
-            << check::textReport(result, parsed.options);
+            << check::textReport(result, parsed.options, parsed.language);
         return kFailure;
     }
     if (parsed.options.centreLine && !result.summary.registersWithoutRadius.empty()) {

@@ -22,7 +22,8 @@ constexpr std::string_view kUsageText =
     "               --reference-z Z (100, where G28 sends Z),\n"
     "               --start X,Y,Z (default: at the reference Z above the first X and Y),\n"
     "               --compare exact|tolerant (tolerant),\n"
-    "               --tool-table FILE (CSV: tool,diameter[,radius_register]).\n"
+    "               --tool-table FILE (CSV: tool,diameter[,radius_register]),\n"
+    "               --lang en|zh (the locale's: LANG=zh_CN.UTF-8 gives Chinese).\n"
     "  'tesmara-cli list' shows the operations and their fields.\n";
 
 }  // namespace

@@ -45,7 +45,7 @@ int plotCommand(std::span<const std::string_view> args, std::ostream& out, std::
     const int status = emit(picture, parsed.output, out, err);
     if (result.hasError()) {
         err << "tesmara-cli plot: the program has errors; drawn as far as it ran\n"
-            << check::textReport(result, parsed.options);
+            << check::textReport(result, parsed.options, parsed.language);
         return kFailure;
     }
     return status;

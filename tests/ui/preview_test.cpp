@@ -83,13 +83,13 @@ public:
         ASSERT_TRUE(shown.has_value());
         EXPECT_EQ(shown->result.segments.size(), expected.segments.size());
         // A program that stops before its first move has nothing to draw.
-        EXPECT_EQ(window->preview()->pathView().scene().strokes.empty(),
-                  expected.segments.empty());
+        EXPECT_EQ(window->preview()->pathView().scene().strokes.empty(), expected.segments.empty());
         QListWidget* list = diagnosticsList(window);
         ASSERT_EQ(list->count(), static_cast<int>(expected.diagnostics.size()));
         for (int row = 0; row < list->count(); ++row) {
             const check::Diagnostic& d = expected.diagnostics[static_cast<std::size_t>(row)];
-            EXPECT_TRUE(list->item(row)->text().contains(QString::fromStdString(d.message)))
+            EXPECT_TRUE(list->item(row)->text().contains(
+                QString::fromStdString(check::renderMessage(d, Language::Chinese))))
                 << list->item(row)->text().toStdString();
         }
     }
