@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/output.hpp"
+#include "app/system_reasons.hpp"
 
 namespace tesmara::cli {
 
@@ -79,7 +80,8 @@ int emit(std::string_view bytes, std::string_view path, std::ostream& out, std::
         return kOk;  // finishOutput tells when standard output failed
     }
     if (const auto failure = writeFileAtomically(utf8Path(path), bytes)) {
-        err << "tesmara-cli: cannot write " << path << ": " << englishReason(*failure) << "\n";
+        err << "tesmara-cli: cannot write " << path << ": "
+            << failureReason(*failure, Language::English) << "\n";
         return kFailure;
     }
     return kOk;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/output.hpp"
+#include "app/system_reasons.hpp"
 #include "holes/coordinate_text.hpp"
 #include "holes/hole_files.hpp"
 #include "holes/patterns.hpp"
@@ -17,7 +18,7 @@ constexpr std::string_view kPrefix = "tesmara-cli generate: ";
 std::string reasonOf(const ImportProblem& problem) {
     switch (problem.error) {
         case ImportError::FileUnreadable:
-            return "cannot be read: " + problem.detail;
+            return "cannot be read: " + systemReason(problem.systemError, Language::English);
         case ImportError::NotRegularFile:
             return "is not a regular file (a folder, pipe or device)";
         case ImportError::NoXYColumns:

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/system_reasons.hpp"
 #include "holes/coordinate_text.hpp"
 #include "ui/form.hpp"
 #include "ui/points_view.hpp"
@@ -71,7 +72,8 @@ QString problemText(const ImportProblem& problem) {
     QString reason;
     switch (problem.error) {
         case ImportError::FileUnreadable:
-            reason = HolePointsDialog::tr("无法读取：%1").arg(detail);
+            reason = HolePointsDialog::tr("无法读取：%1")
+                         .arg(qtText(systemReason(problem.systemError, Language::Chinese)));
             break;
         case ImportError::NotRegularFile:
             reason = HolePointsDialog::tr("不是普通文件（是文件夹、管道或设备）");
