@@ -82,7 +82,7 @@ constexpr Row kChinese[] = {
      "程序不会结束：运算量已超过 {0} 个程序段（每刀深度或步距是否为 0？）"},
     {Message::FragileComparison,
      "这个比较成立与否只取决于舍入：两个值精确比较时不等，在容差内相等；在精确比较的系统上，循环会"
-     "多走一次、少走一次或永不结束（--compare exact 按精确比较运行）"},
+     "多走一次、少走一次或永不结束"},
     {Message::Alarm, "报警 {0}"},
     {Message::AlarmWithText, "报警 {0}：{1}"},
     {Message::InfiniteVariable, "#{0} 会变成无穷大"},

@@ -1,6 +1,7 @@
 // tesmara-cli check, expand and plot: exit statuses, output forms, usage errors.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -91,6 +92,76 @@ TEST_F(CheckCli, JsonNamesCodesAndLines) {
                          "\"line\":3,\"column\":7,\"message\":\""),
               std::string::npos)
         << r.out;
+}
+
+// Sets the locale variables for one test and puts the old ones back.
+class LocaleVariables {
+public:
+    LocaleVariables(const char* all, const char* messages, const char* lang) {
+        for (const char* name : kNames) {
+            const char* old = std::getenv(name);
+            m_old.emplace_back(old != nullptr ? old : "");
+        }
+        set(all, messages, lang);
+    }
+    ~LocaleVariables() { set(m_old[0].c_str(), m_old[1].c_str(), m_old[2].c_str()); }
+
+private:
+    static constexpr const char* kNames[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+    static void set(const char* all, const char* messages, const char* lang) {
+        const char* values[] = {all, messages, lang};
+        for (int i = 0; i < 3; ++i) {
+#ifdef _WIN32
+            _putenv_s(kNames[i], values[i]);
+#else
+            if (*values[i] != '\0') {
+                setenv(kNames[i], values[i], 1);
+            } else {
+                unsetenv(kNames[i]);
+            }
+#endif
+        }
+    }
+    std::vector<std::string> m_old;
+};
+
+TEST_F(CheckCli, LanguageFollowsTheLocaleUnlessLangIsGiven) {
+    struct Case {
+        const char* all;
+        const char* messages;
+        const char* lang;
+        std::vector<std::string_view> extra;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"", "", "zh_CN.UTF-8", {}, "错误：第 3 行第 7 列：数字中有逗号“,”"},
+        {"", "zh_TW.UTF-8", "C", {}, "加工时间：约"},
+        {"C.UTF-8", "", "zh_CN.UTF-8", {}, "error: line 3, column 7: ',' in a number"},
+        {"", "", "zh_CN.UTF-8", {"--lang", "en"}, "cycle time: "},
+        {"C", "", "", {"--lang", "zh"}, "[decimal-comma]"},
+        {"C", "", "", {"--lang", "zh"}, "程序提前停止"},
+    };
+    const std::string bad = path("bad.nc");
+    for (const Case& c : cases) {
+        const LocaleVariables locale(c.all, c.messages, c.lang);
+        std::vector<std::string_view> args = {"check", bad};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        const CliRun r = runCli(args);
+        EXPECT_EQ(r.status, cli::kFailure);
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << c.lang << "\n" << r.out;
+    }
+    const LocaleVariables chinese("", "", "zh_CN.UTF-8");
+    const CliRun json = runCli({"check", bad, "--json"});
+    EXPECT_NE(json.out.find("\"code\":\"decimal-comma\",\"program\":0,\"line\":3,\"column\":7,"
+                            "\"message\":\"数字中有逗号"),
+              std::string::npos)
+        << json.out;
+    const UsageCase wrong[] = {
+        {{"check", bad, "--lang", "fr"}, {"--lang", "en or zh", "'fr'"}},
+        {{"check", bad, "--lang"}, {"--lang", "needs a value"}},
+        {{"expand", bad, "--lang", "zh_CN"}, {"en or zh"}},
+    };
+    expectUsageErrors(wrong);
 }
 
 TEST_F(CheckCli, ExpandWritesPlainGCodeAndRefusesAProgramWithErrors) {
