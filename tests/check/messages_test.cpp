@@ -53,6 +53,30 @@ TEST(MessageCatalogs, PlaceholdersAreCheckedAndFilled) {
     EXPECT_EQ(fillTemplate("T{0}「{1}」{2}", args), "T3「深」{2}");
 }
 
+// The placeholders a template uses, e.g. {0, 1} for "D{0} holds T{1}".
+std::set<int> placeholdersOf(std::string_view text) {
+    std::set<int> used;
+    for (int n = 0; n < 10; ++n) {
+        if (text.find("{" + std::to_string(n) + "}") != std::string_view::npos) {
+            used.insert(n);
+        }
+    }
+    return used;
+}
+
+TEST(MessageCatalogs, EveryToolTableProblemHasBothLanguages) {
+    for (int i = static_cast<int>(ToolTableProblem::MissingHeader);
+         i <= static_cast<int>(ToolTableProblem::SharedRegister); ++i) {
+        const auto p = static_cast<ToolTableProblem>(i);
+        const std::string_view english = problemTemplate(p, Language::English);
+        const std::string_view chinese = problemTemplate(p, Language::Chinese);
+        EXPECT_FALSE(english.empty() || chinese.empty()) << "problem " << i;
+        EXPECT_EQ(placeholdersOf(english), placeholdersOf(chinese)) << chinese;
+    }
+    const ToolTableRead read = parseToolTable("tool,diameter,radius_register\n3,10,7\n7,8,\n");
+    EXPECT_EQ(read.reason(Language::Chinese), "D7 已经存放刀具 T3 的半径");
+}
+
 struct Rendering {
     const char* program;
     const char* chinese;  // the Chinese sentence, place included
