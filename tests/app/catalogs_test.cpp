@@ -1,11 +1,13 @@
-#include "app/system_reasons.hpp"
-
+// The app's texts in two languages: the system's reasons, file refusals and
+// the problems of hole files.
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <filesystem>
 
 #include "app/file_write.hpp"
+#include "app/import_problem_text.hpp"
+#include "app/system_reasons.hpp"
 #include "app/system_text.hpp"
 
 namespace tesmara {
@@ -68,6 +70,23 @@ TEST(SystemReasons, AFailedWriteIsToldInChinese) {
     const std::optional<FileFailure> failure = writeFileAtomically(missing, "%\n");
     ASSERT_TRUE(failure);
     EXPECT_EQ(failureReason(*failure, Language::Chinese), "文件或文件夹不存在");
+}
+
+TEST(ImportProblemTexts, EveryErrorHasBothLanguagesWithTheDetail) {
+    for (int i = 0; i <= static_cast<int>(ImportError::BadPatternValue); ++i) {
+        const auto error = static_cast<ImportError>(i);
+        const std::string_view english = importProblemTemplate(error, Language::English);
+        const std::string_view chinese = importProblemTemplate(error, Language::Chinese);
+        EXPECT_FALSE(english.empty() || chinese.empty()) << i;
+        EXPECT_EQ(english.find("{0}") == std::string_view::npos,
+                  chinese.find("{0}") == std::string_view::npos)
+            << chinese;
+    }
+    const ImportProblem typed{3, ImportError::NotANumber, "深"};
+    EXPECT_EQ(importProblemReason(typed, Language::Chinese), "“深”不是数字");
+    const ImportProblem unreadable{
+        0, ImportError::FileUnreadable, {}, std::make_error_code(std::errc::permission_denied)};
+    EXPECT_EQ(importProblemReason(unreadable, Language::Chinese), "无法读取：没有权限");
 }
 
 }  // namespace
