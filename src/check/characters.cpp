@@ -46,6 +46,9 @@ std::size_t utf8Length(std::string_view text, std::size_t i) {
 }
 
 CharacterProblem describeCharacter(std::string_view text, std::size_t i, Message foreign) {
+    if (i >= text.size()) {
+        return {Message::UnreadableCharacter, {}};
+    }
     const auto byte = static_cast<unsigned char>(text[i]);
     if (byte < 0x20 || byte == 0x7f) {
         return {Message::ControlCharacter, {std::to_string(byte)}};

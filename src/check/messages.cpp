@@ -1,5 +1,6 @@
 #include "check/messages.hpp"
 
+#include <cassert>
 #include <iterator>
 
 namespace tesmara::check {
@@ -135,6 +136,9 @@ int argumentCount(Message message) {
 
 Diagnostic makeDiagnostic(Message message, int program, int line, int column,
                           std::vector<std::string> args) {
+    // A detection site passing other arguments than its templates take would
+    // leave a placeholder or drop a value in one language only.
+    assert(static_cast<int>(args.size()) == argumentCount(message));
     const Code code = codeOf(message);
     return {severityOf(code), code, program, line, column, message, std::move(args)};
 }
