@@ -171,7 +171,7 @@ void PreviewPane::showSummary() {
     const check::CheckResult& r = m_check->result;
     const check::Summary& s = r.summary;
     const QString deepest =
-        s.deepestZ ? QStringLiteral("Z") + qtString(check::formatShort(*s.deepestZ)) : "—";
+        s.deepestZ ? QStringLiteral("Z%1 mm").arg(qtString(check::formatShort(*s.deepestZ))) : "—";
     // A program that never ends has no cycle time, only the time up to the limit.
     QString text = s.endless
                        ? QStringLiteral("加工时间未知（程序不会结束）\n")
