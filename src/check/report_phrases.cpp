@@ -47,6 +47,15 @@ constexpr Row kPhrases[] = {
     {Phrase::Seconds, "{0} s", "{0} 秒"},
     {Phrase::MinutesSeconds, "{0} min {1} s", "{0} 分 {1} 秒"},
     {Phrase::HoursMinutesSeconds, "{0} h {1} min {2} s", "{0} 小时 {1} 分 {2} 秒"},
+    {Phrase::TopView, "top view (X, Y)", "俯视 (X, Y)"},
+    {Phrase::SideView, "side view (X, Z)", "侧视 (X, Z)"},
+    {Phrase::SideViewStretched, "side view (X, Z, Z drawn {0} times larger)",
+     "侧视 (X, Z)，Z 放大 {0} 倍"},
+    {Phrase::SideViewShrunk, "side view (X, Z, Z drawn at 1/{0})", "侧视 (X, Z)，Z 缩小为 1/{0}"},
+    {Phrase::PlotExtents, "feed X {0} to {1}, Y {2} to {3}, Z {4} to {5}; cycle {6}",
+     "切削 X {0}～{1} mm，Y {2}～{3} mm，Z {4}～{5} mm；加工时间约 {6}"},
+    {Phrase::NoFeedMoves, "no feed moves", "没有切削移动"},
+    {Phrase::MovesDrawn, "first {0} of {1} moves drawn", "共 {1} 段移动，画出前 {0} 段"},
 };
 
 static_assert(std::size(kPhrases) == kPhraseCount, "one row per phrase");

@@ -9,7 +9,7 @@
 namespace tesmara::check {
 
 // The words of the check report around the diagnostics: summary lines,
-// places and durations.
+// places and durations, and the captions of a plot.
 enum class Phrase {
     BlocksExecuted,
     FeedLength,
@@ -37,9 +37,16 @@ enum class Phrase {
     Seconds,
     MinutesSeconds,
     HoursMinutesSeconds,
+    TopView,
+    SideView,
+    SideViewStretched,
+    SideViewShrunk,
+    PlotExtents,
+    NoFeedMoves,
+    MovesDrawn,
 };
 
-constexpr int kPhraseCount = static_cast<int>(Phrase::HoursMinutesSeconds) + 1;
+constexpr int kPhraseCount = static_cast<int>(Phrase::MovesDrawn) + 1;
 
 std::string_view phraseTemplate(Phrase phrase, Language language);
 

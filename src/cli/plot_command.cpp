@@ -36,7 +36,7 @@ int plotCommand(std::span<const std::string_view> args, std::ostream& out, std::
         return kFailure;
     }
     const check::CheckResult result = check::checkProgram(text, parsed.options);
-    const check::PlotScene scene = check::buildScene(result, kWidth, kHeight);
+    const check::PlotScene scene = check::buildScene(result, kWidth, kHeight, parsed.language);
     const std::string picture = svg ? check::renderSvg(scene) : renderPng(scene);
     if (picture.empty()) {
         err << "tesmara-cli plot: the picture could not be encoded as PNG\n";

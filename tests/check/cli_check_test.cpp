@@ -156,6 +156,11 @@ TEST_F(CheckCli, LanguageFollowsTheLocaleUnlessLangIsGiven) {
                             "\"message\":\"数字中有逗号"),
               std::string::npos)
         << json.out;
+    const std::string svg = path("chinese.svg");
+    ASSERT_EQ(runCli({"plot", path("good.nc"), "-o", svg}).status, cli::kOk);
+    const std::string picture = readFile(svg);
+    EXPECT_NE(picture.find("侧视 (X, Z)"), std::string::npos) << picture;
+    EXPECT_NE(picture.find("加工时间约"), std::string::npos);
     const UsageCase wrong[] = {
         {{"check", bad, "--lang", "fr"}, {"--lang", "en or zh", "'fr'"}},
         {{"check", bad, "--lang"}, {"--lang", "needs a value"}},
