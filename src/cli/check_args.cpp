@@ -5,10 +5,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 
 #include "app/output.hpp"
+#include "app/system_reasons.hpp"
+#include "cli/cli_text.hpp"
 #include "cli/locale_language.hpp"
 
 namespace tesmara::cli {
@@ -192,13 +193,15 @@ bool loadToolTable(std::string_view command, CheckArgs& parsed, std::ostream& er
         return false;
     }
     std::string text;
-    if (!readInput(command, parsed.toolTable, text, err)) {
+    if (!readInput(command, parsed.toolTable, text, err, parsed.language)) {
         return false;
     }
     check::ToolTableRead read = check::parseToolTable(text);
     if (!read.ok()) {
-        err << "tesmara-cli " << command << ": tool table " << parsed.toolTable << " "
-            << read.error() << "\n";
+        err << "tesmara-cli " << command << ": "
+            << cliText(CliText::ToolTableLine, parsed.language,
+                       {parsed.toolTable, std::to_string(read.line), read.reason(parsed.language)})
+            << "\n";
         return false;
     }
     parsed.options.tools = std::move(read.table);
@@ -206,14 +209,16 @@ bool loadToolTable(std::string_view command, CheckArgs& parsed, std::ostream& er
 }
 
 bool readInput(std::string_view command, const std::string& input, std::string& text,
-               std::ostream& err) {
+               std::ostream& err, Language language) {
     text.clear();
     const bool standardInput = input == "-";
     const int error = standardInput ? readAll(stdin, text) : readFile(input, text);
     if (error != 0) {
-        err << "tesmara-cli " << command << ": cannot read "
-            << (standardInput ? std::string("standard input") : input) << ": "
-            << std::strerror(error) << "\n";
+        const std::string name = standardInput ? cliText(CliText::StandardInput, language) : input;
+        const std::string reason =
+            systemReason(std::error_code(error, std::generic_category()), language);
+        err << "tesmara-cli " << command << ": "
+            << cliText(CliText::CannotRead, language, {name, reason}) << "\n";
         return false;
     }
     return true;

@@ -33,6 +33,6 @@ bool loadToolTable(std::string_view command, CheckArgs& parsed, std::ostream& er
 
 // The whole input as bytes; false (with the reason told) when it cannot be read.
 bool readInput(std::string_view command, const std::string& input, std::string& text,
-               std::ostream& err);
+               std::ostream& err, Language language);
 
 }  // namespace tesmara::cli

@@ -4,6 +4,7 @@
 #include "check/report.hpp"
 #include "cli/check_args.hpp"
 #include "cli/cli.hpp"
+#include "cli/cli_text.hpp"
 #include "cli/png.hpp"
 
 namespace tesmara::cli {
@@ -32,7 +33,8 @@ int plotCommand(std::span<const std::string_view> args, std::ostream& out, std::
         return kUsage;
     }
     std::string text;
-    if (!readInput("plot", parsed.input, text, err) || !loadToolTable("plot", parsed, err)) {
+    if (!readInput("plot", parsed.input, text, err, parsed.language) ||
+        !loadToolTable("plot", parsed, err)) {
         return kFailure;
     }
     const check::CheckResult result = check::checkProgram(text, parsed.options);
@@ -44,7 +46,7 @@ int plotCommand(std::span<const std::string_view> args, std::ostream& out, std::
     }
     const int status = emit(picture, parsed.output, out, err);
     if (result.hasError()) {
-        err << "tesmara-cli plot: the program has errors; drawn as far as it ran\n"
+        err << "tesmara-cli plot: " << cliText(CliText::PlotHasErrors, parsed.language) << "\n"
             << check::textReport(result, parsed.options, parsed.language);
         return kFailure;
     }

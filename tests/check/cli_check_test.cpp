@@ -10,6 +10,7 @@
 
 #include "cli/cli.hpp"
 #include "cli/cli_run.hpp"
+#include "cli/cli_text.hpp"
 #include "cli/png.hpp"
 
 namespace tesmara {
@@ -156,6 +157,10 @@ TEST_F(CheckCli, LanguageFollowsTheLocaleUnlessLangIsGiven) {
                             "\"message\":\"数字中有逗号"),
               std::string::npos)
         << json.out;
+    const std::string missing = path("missing.nc");
+    const CliRun unread = runCli({"check", missing});
+    EXPECT_EQ(unread.status, cli::kFailure);
+    EXPECT_EQ(unread.err, "tesmara-cli check: 无法读取 " + missing + "：文件或文件夹不存在\n");
     const std::string svg = path("chinese.svg");
     ASSERT_EQ(runCli({"plot", path("good.nc"), "-o", svg}).status, cli::kOk);
     const std::string picture = readFile(svg);
@@ -167,6 +172,20 @@ TEST_F(CheckCli, LanguageFollowsTheLocaleUnlessLangIsGiven) {
         {{"expand", bad, "--lang", "zh_CN"}, {"en or zh"}},
     };
     expectUsageErrors(wrong);
+}
+
+TEST(CliTexts, EveryTextHasBothLanguagesWithTheSamePlaceholders) {
+    for (int i = 0; i < cli::kCliTextCount; ++i) {
+        const auto text = static_cast<cli::CliText>(i);
+        const std::string_view english = cli::cliTemplate(text, Language::English);
+        const std::string_view chinese = cli::cliTemplate(text, Language::Chinese);
+        EXPECT_FALSE(english.empty() || chinese.empty()) << i;
+        for (const char* p : {"{0}", "{1}", "{2}"}) {
+            EXPECT_EQ(english.find(p) == std::string_view::npos,
+                      chinese.find(p) == std::string_view::npos)
+                << chinese;
+        }
+    }
 }
 
 TEST_F(CheckCli, ExpandWritesPlainGCodeAndRefusesAProgramWithErrors) {
