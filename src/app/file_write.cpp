@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <random>
 #include <system_error>
 
@@ -33,9 +32,15 @@ struct Target {
     bool exists = false;
 };
 
-FileFailure systemFailure(std::string reason) {
-    return {FileRefusal::None, std::move(reason)};
+FileFailure systemFailure(std::error_code error) {
+    return {FileRefusal::None, error};
 }
+
+#ifndef _WIN32
+FileFailure systemFailure(int error) {
+    return systemFailure(std::error_code(error, std::generic_category()));
+}
+#endif
 
 bool mayWrite(const fs::path& path, fs::perms perms) {
     constexpr fs::perms kAnyWrite =
@@ -85,7 +90,7 @@ std::optional<FileFailure> resolveTarget(fs::path path, Target& target) {
             return std::nullopt;
         }
         if (ec) {
-            return systemFailure(ec.message());
+            return systemFailure(ec);
         }
         if (status.type() != fs::file_type::symlink) {
             target = {path.has_parent_path() ? path.parent_path() : fs::path("."), path.filename(),
@@ -94,7 +99,8 @@ std::optional<FileFailure> resolveTarget(fs::path path, Target& target) {
         }
         const fs::path link = fs::read_symlink(path, ec);
         if (ec || hops == kLinkHops) {
-            return systemFailure(ec ? ec.message() : std::strerror(ELOOP));
+            return systemFailure(
+                ec ? ec : std::make_error_code(std::errc::too_many_symbolic_link_levels));
         }
         path = link.is_absolute() ? link : path.parent_path() / link;
     }
@@ -110,7 +116,7 @@ FileFailure windowsFailure(DWORD error) {
         case ERROR_UNABLE_TO_REMOVE_REPLACED:
             return {FileRefusal::InUse, {}};
         default:
-            return systemFailure(std::system_category().message(static_cast<int>(error)));
+            return systemFailure(std::error_code(static_cast<int>(error), std::system_category()));
     }
 }
 
@@ -294,18 +300,18 @@ std::optional<FileFailure> replaceFile(const Target& target, std::string_view by
                                        const std::function<std::string()>& temporaryName) {
     const Descriptor folder(::open(target.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.get() < 0) {
-        return systemFailure(std::strerror(errno));
+        return systemFailure(errno);
     }
     NameGuard guard(folder.get());
     if (const int error = fillTemporary(target, folder.get(), bytes, temporaryName, guard)) {
-        return systemFailure(std::strerror(error));
+        return systemFailure(error);
     }
     if (::renameat(folder.get(), guard.name().c_str(), folder.get(), target.name.c_str()) != 0) {
-        return systemFailure(std::strerror(errno));
+        return systemFailure(errno);
     }
     guard.release();
     if (::fsync(folder.get()) != 0) {
-        return systemFailure(std::strerror(errno));
+        return systemFailure(errno);
     }
     return std::nullopt;
 }
@@ -313,30 +319,6 @@ std::optional<FileFailure> replaceFile(const Target& target, std::string_view by
 #endif
 
 }  // namespace
-
-std::string englishReason(const FileFailure& failure) {
-    switch (failure.refusal) {
-        case FileRefusal::None:
-            return failure.systemReason;
-        case FileRefusal::ReadOnly:
-            return "the file is read-only";
-        case FileRefusal::Folder:
-            return "it is a folder, not a file";
-        case FileRefusal::Device:
-            return "it is a device, not a file";
-        case FileRefusal::Fifo:
-            return "it is a named pipe (FIFO), not a file";
-        case FileRefusal::Socket:
-            return "it is a socket, not a file";
-        case FileRefusal::NotRegular:
-            return "it is not a regular file";
-        case FileRefusal::BrokenLink:
-            return "it is a symbolic link to a file that does not exist";
-        case FileRefusal::InUse:
-            return "another program has the file open";
-    }
-    return failure.systemReason;
-}
 
 std::string randomTemporaryName() {
     std::random_device source;

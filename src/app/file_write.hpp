@@ -5,13 +5,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace tesmara {
 
 // Why a file was not written: a target we refuse to replace, or the system's
 // own reason.
 enum class FileRefusal {
-    None,      // the system refused; see `systemReason`
+    None,      // the system refused; see `error`
     ReadOnly,  // the target exists and may not be written
     Folder,    // directory
     Device,    // block or character device
@@ -24,11 +25,8 @@ enum class FileRefusal {
 
 struct FileFailure {
     FileRefusal refusal = FileRefusal::None;
-    std::string systemReason;
+    std::error_code error;  // the system's reason; worded by failureReason
 };
-
-// The reason in English, for tesmara-cli.
-std::string englishReason(const FileFailure& failure);
 
 // A fresh, unpredictable name for the temporary file: hidden, and ending in
 // ".tmp" so that one left by a killed process is never taken for a program.

@@ -4,10 +4,9 @@
 #include <string_view>
 
 #include "app/form_check.hpp"
+#include "program/language.hpp"
 
 namespace tesmara {
-
-enum class Language { English, Chinese };
 
 // The id used in machine-readable output, e.g. "decimal-comma".
 std::string_view formCodeId(FormCode code);

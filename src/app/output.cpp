@@ -60,28 +60,4 @@ std::string pathText(const fs::path& path) {
     return std::string(text.begin(), text.end());
 }
 
-std::string chineseReason(const FileFailure& failure) {
-    switch (failure.refusal) {
-        case FileRefusal::None:
-            return failure.systemReason;
-        case FileRefusal::ReadOnly:
-            return "文件是只读的，不能替换";
-        case FileRefusal::Folder:
-            return "这是一个文件夹，不是文件";
-        case FileRefusal::Device:
-            return "这是一个设备，不是文件";
-        case FileRefusal::Fifo:
-            return "这是一个命名管道（FIFO），不是文件";
-        case FileRefusal::Socket:
-            return "这是一个套接字，不是文件";
-        case FileRefusal::NotRegular:
-            return "这不是普通文件";
-        case FileRefusal::BrokenLink:
-            return "这是一个符号链接，它指向的文件不存在";
-        case FileRefusal::InUse:
-            return "文件正被另一个程序打开";
-    }
-    return failure.systemReason;
-}
-
 }  // namespace tesmara

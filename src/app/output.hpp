@@ -37,7 +37,4 @@ std::string fileFailure(std::string_view what, const std::filesystem::path& file
 std::filesystem::path utf8Path(std::string_view text);
 std::string pathText(const std::filesystem::path& path);
 
-// The reason a file was not written, as the desktop program tells it.
-std::string chineseReason(const FileFailure& failure);
-
 }  // namespace tesmara

@@ -4,6 +4,7 @@
 
 #include "app/output.hpp"
 #include "app/subprograms.hpp"
+#include "app/system_reasons.hpp"
 #include "app/system_text.hpp"
 #include "program/layout.hpp"
 #include "program/text.hpp"
@@ -23,7 +24,7 @@ void collect(std::vector<std::string>& errors, std::optional<std::string> error)
 // `bytes` are file bytes already (see fileBytes).
 std::optional<std::string> writeFile(const fs::path& path, std::string_view bytes) {
     if (const auto failure = writeFileAtomically(path, bytes)) {
-        return fileFailure("无法写入", path, chineseReason(*failure));
+        return fileFailure("无法写入", path, failureReason(*failure, Language::Chinese));
     }
     return std::nullopt;
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/output.hpp"
+#include "app/system_reasons.hpp"
 #include "app/system_text.hpp"
 #include "program/layout.hpp"
 
@@ -74,6 +75,12 @@ bool isRegular(int fd) {
 
 constexpr int kNotRegular = -1;  // beside the errno values
 
+#ifndef _WIN32
+std::string errnoReason() {
+    return systemReason(std::error_code(errno, std::generic_category()), Language::Chinese);
+}
+#endif
+
 std::string reasonFor(int error) {
     switch (error) {
         case ELOOP:
@@ -81,7 +88,7 @@ std::string reasonFor(int error) {
         case kNotRegular:
             return "这不是普通文件";
         default:
-            return std::strerror(error);
+            return systemReason(std::error_code(error, std::generic_category()), Language::Chinese);
     }
 }
 
@@ -172,7 +179,8 @@ std::optional<std::string> keepAs(const fs::path& file, const fs::path& backup) 
         fs::remove(backup, ec);
     }
     if (ec) {
-        return fileFailure("无法保存上次未汇出的程序到", backup, ec.message());
+        return fileFailure("无法保存上次未汇出的程序到", backup,
+                           systemReason(ec, Language::Chinese));
     }
     return std::nullopt;
 }
@@ -188,7 +196,7 @@ WorkspaceFolder platformDefault() {
     fs::path temporary = fs::temp_directory_path(ec);
     if (ec) {
         return {temporary, "找不到临时文件夹（" + pathText(historical) + " 与 TEMP 都不可用）：" +
-                               errorText(ec)};
+                               systemReason(ec, Language::Chinese)};
     }
     return {temporary, std::nullopt};
 }
@@ -208,11 +216,11 @@ WorkspaceFolder platformDefault() {
     std::error_code ec;
     const fs::path folder = fs::temp_directory_path(ec) / ("tesmara-" + userName());
     if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-        return {folder, fileFailure("无法创建工作文件夹", folder, std::strerror(errno))};
+        return {folder, fileFailure("无法创建工作文件夹", folder, errnoReason())};
     }
     struct stat info {};
     if (lstat(folder.c_str(), &info) != 0) {
-        return {folder, fileFailure("无法使用工作文件夹", folder, std::strerror(errno))};
+        return {folder, fileFailure("无法使用工作文件夹", folder, errnoReason())};
     }
     if (S_ISLNK(info.st_mode) || !S_ISDIR(info.st_mode) || info.st_uid != geteuid()) {
         return {folder, fileFailure("工作文件夹不安全（不是本用户的文件夹）", folder, "拒绝使用")};

@@ -11,6 +11,7 @@
 
 #include "check/compiled.hpp"
 #include "check/diagnostic.hpp"
+#include "check/messages.hpp"
 #include "check/tool_table.hpp"
 
 namespace tesmara::check {
@@ -91,9 +92,9 @@ struct Summary {
     // Each local zero a G52 set (other than the work zero), in order: the
     // hole and groove centres of the generated programs.
     std::vector<Point3> localOrigins;
-    bool ended = false;                       // reached M30, M02 or the end of the main program
-    bool endless = false;                     // stopped at the block limit: the cycle time is unknown
-    std::vector<CircleCut> circles;           // when the tool table knows the tool
+    bool ended = false;              // reached M30, M02 or the end of the main program
+    bool endless = false;            // stopped at the block limit: the cycle time is unknown
+    std::vector<CircleCut> circles;  // when the tool table knows the tool
     std::vector<int> registersWithoutRadius;  // D words used under G41/G42 the table lacks
 };
 

@@ -22,8 +22,9 @@ double sideSign(Compensation c) {
     return c == Compensation::Left ? 1.0 : -1.0;
 }
 
-std::string radiusText(double r, int reg) {
-    return "radius " + formatShort(r, 4) + " (D" + std::to_string(reg) + ")";
+// The radius and its register, as the compensation messages name them.
+std::vector<std::string> radiusArgs(double r, int reg) {
+    return {formatShort(r, 4), std::to_string(reg)};
 }
 
 // Start-up type A and corners by intersection: see the README.
@@ -45,7 +46,7 @@ private:
     void outerCorner(const Segment& s, const Segment& n, Vec ta, Vec tb, Vec pb, Vec& end);
     bool finishMove(const Segment& s, Segment& e, Vec end, const OffsetCurve& curve);
     void addLine(const Segment& like, Vec from, Vec to);
-    bool fail(const Segment& s, Code code, std::string message);
+    bool fail(const Segment& s, Message message, std::vector<std::string> args = {});
 
     const ToolTable& m_tools;
     const std::vector<Segment>& m_in;
@@ -75,9 +76,8 @@ std::size_t Compensator::nextInPlane(std::size_t i) const {
     return m_in.size();
 }
 
-bool Compensator::fail(const Segment& s, Code code, std::string message) {
-    m_result.diagnostics.push_back(
-        {severityOf(code), code, s.program, s.line, 0, std::move(message)});
+bool Compensator::fail(const Segment& s, Message message, std::vector<std::string> args) {
+    m_result.diagnostics.push_back(makeDiagnostic(message, s.program, s.line, 0, std::move(args)));
     return false;
 }
 
@@ -127,9 +127,7 @@ bool Compensator::uncompensated(std::size_t i) {
     if (m_active) {
         m_active = false;
         if (s.shape == Shape::Arc) {
-            return fail(s, Code::CompensationOnArc,
-                        "cutter compensation must be cancelled (G40) on a straight move, "
-                        "not on an arc");
+            return fail(s, Message::CompensationCancelOnArc);
         }
         e.start = m_at;
     }
@@ -141,8 +139,7 @@ bool Compensator::uncompensated(std::size_t i) {
 bool Compensator::startUp(std::size_t i, double r) {
     const Segment& s = m_in[i];
     if (s.shape == Shape::Arc) {
-        return fail(s, Code::CompensationOnArc,
-                    "cutter compensation must start (G41/G42) on a straight move, not on an arc");
+        return fail(s, Message::CompensationStartOnArc);
     }
     const std::size_t j = nextInPlane(i);
     const bool follows = j < m_in.size() && m_in[j].compensation == s.compensation;
@@ -157,10 +154,7 @@ bool Compensator::startUp(std::size_t i, double r) {
     e.start = m_at;
     e.end = {end.x, end.y, s.end.z};
     if (dot(end - xy(e.start), xy(s.end) - xy(s.start)) < 0.0) {
-        return fail(s, Code::CompensationInterference,
-                    "the start-up move is too short for the " +
-                        radiusText(r, s.compensationRegister) +
-                        ": the tool centre would move against the programmed direction");
+        return fail(s, Message::StartupTooShort, radiusArgs(r, s.compensationRegister));
     }
     m_active = true;
     m_radius = r;
@@ -171,10 +165,9 @@ bool Compensator::arcOffset(const Segment& s, double r, OffsetCurve& curve) {
     const double inward = (s.clockwise ? -1.0 : 1.0) * sideSign(s.compensation);
     curve = {true, {}, {}, {s.centreX, s.centreY}, s.radius - inward * r};
     if (curve.radius <= kSame) {
-        return fail(
-            s, Code::ToolTooLarge,
-            "the tool is too large for this inside arc: " + radiusText(r, s.compensationRegister) +
-                " is not smaller than the arc radius " + formatShort(s.radius, 4));
+        std::vector<std::string> args = radiusArgs(r, s.compensationRegister);
+        args.push_back(formatShort(s.radius, 4));
+        return fail(s, Message::ToolTooLarge, std::move(args));
     }
     return true;
 }
@@ -243,10 +236,7 @@ bool Compensator::corner(const Segment& s, const OffsetCurve& curve, std::size_t
         }
         const std::optional<Vec> at = meet(curve, other, xy(s.end));
         if (!at) {
-            return fail(s, Code::ArcOffsetUnreachable,
-                        "with the " + radiusText(r, s.compensationRegister) +
-                            " the offset of this move cannot reach its end next to the "
-                            "following move");
+            return fail(s, Message::OffsetUnreachable, radiusArgs(r, s.compensationRegister));
         }
         end = *at;
     } else if (std::fabs(turn) <= kStraight && dot(ta, tb) > 0.0) {
@@ -283,23 +273,17 @@ void Compensator::outerCorner(const Segment& s, const Segment& n, Vec ta, Vec tb
 bool Compensator::finishMove(const Segment& s, Segment& e, Vec end, const OffsetCurve& curve) {
     e.start = m_at;
     e.end = {end.x, end.y, s.end.z};
-    const std::string radius = radiusText(m_radius, s.compensationRegister);
     if (s.shape == Shape::Line) {
         if (dot(end - xy(m_at), xy(s.end) - xy(s.start)) < -kSame) {
-            return fail(s, Code::CompensationInterference,
-                        "with the " + radius +
-                            " the tool centre runs backwards against the programmed move: "
-                            "the tool would cut into the wall");
+            return fail(s, Message::CentreRunsBackwards,
+                        radiusArgs(m_radius, s.compensationRegister));
         }
         return true;
     }
     const bool full = std::fabs(s.sweep) > 2 * std::numbers::pi - 1e-9;
     setArc(e, curve.centre, xy(m_at), end, full);
     if (std::fabs(e.sweep) > std::fabs(s.sweep) + 1e-6) {
-        return fail(s, Code::CompensationInterference,
-                    "with the " + radius +
-                        " the offset arc would run backwards past its end: the tool would cut "
-                        "into the wall");
+        return fail(s, Message::OffsetArcBackwards, radiusArgs(m_radius, s.compensationRegister));
     }
     return true;
 }

@@ -31,7 +31,7 @@ private:
     void compileAssignment(LineReader& reader, Block& block);
     void openLoop(LineReader& reader, int col, const Operand& cond, Block& block);
     void compileLoopEnd(LineReader& reader, int col, Block& block);
-    void report(Code code, int line, int column, std::string message);
+    void report(Message message, int line, int column, std::vector<std::string> args = {});
     ProgramInfo& program();
 
     CompiledText& m_out;
@@ -46,9 +46,9 @@ ProgramInfo& Compiler::program() {
     return m_out.programs.back();
 }
 
-void Compiler::report(Code code, int line, int column, std::string message) {
+void Compiler::report(Message message, int line, int column, std::vector<std::string> args) {
     const int number = m_out.programs.empty() ? 0 : m_out.programs.back().number;
-    m_out.diagnostics.push_back({severityOf(code), code, number, line, column, std::move(message)});
+    m_out.diagnostics.push_back(makeDiagnostic(message, number, line, column, std::move(args)));
 }
 
 void Compiler::compileLine(std::string_view text, int line) {
@@ -61,7 +61,7 @@ void Compiler::compileLine(std::string_view text, int line) {
         try {
             startProgram(reader, line);
         } catch (const ReadError& e) {
-            report(e.code, line, e.column, e.message);
+            report(e.message, line, e.column, e.args);
         }
         return;
     }
@@ -76,29 +76,28 @@ void Compiler::compileLine(std::string_view text, int line) {
         compileBlock(reader, block);
         reader.skipBlanks();
         if (!reader.atEnd()) {
-            reader.fail(Code::Syntax, quoted(reader.peek()) + " is not expected here");
+            reader.failOnCharacter(Message::NotExpectedHere);
         }
     } catch (const ReadError& e) {
         block.kind = BlockKind::Invalid;
-        report(e.code, line, e.column, e.message);
+        report(e.message, line, e.column, e.args);
     }
     m_out.blocks[index] = block;
 }
 
 void Compiler::startProgram(LineReader& reader, int line) {
     reader.advance();
-    const int number = reader.readInteger("the program number after O");
+    const int number = reader.readInteger("O");
     reader.skipBlanks();
     if (!reader.atEnd()) {
-        reader.fail(Code::Syntax, "nothing but a comment may follow the program number");
+        reader.fail(Message::OnlyCommentAfterProgramNumber);
     }
     finishProgram();
     const bool duplicate = !m_numbers.insert(number).second;
     const int first = static_cast<int>(m_out.blocks.size());
     m_out.programs.push_back({number, first, first, {}});
     if (duplicate) {
-        report(Code::DuplicateProgram, line, 1,
-               "O" + std::to_string(number) + " is defined twice; calls use the first one");
+        report(Message::DuplicateProgram, line, 1, {std::to_string(number)});
     }
 }
 
@@ -111,8 +110,7 @@ void Compiler::finishProgram() {
     for (const OpenLoop& loop : m_loops) {
         Block& b = m_out.blocks[loop.block];
         b.kind = BlockKind::Invalid;
-        report(Code::LoopMismatch, b.line, 0,
-               "DO" + std::to_string(loop.id) + " has no END" + std::to_string(loop.id));
+        report(Message::DoWithoutEnd, b.line, 0, {std::to_string(loop.id)});
     }
     m_loops.clear();
     std::stable_sort(p.labels.begin(), p.labels.end(),
@@ -121,11 +119,11 @@ void Compiler::finishProgram() {
 
 void Compiler::compileBlock(LineReader& reader, Block& block) {
     if (reader.peek() == '/') {
-        reader.fail(Code::NotSupported, "block delete '/' is not supported");
+        reader.fail(Message::BlockDelete);
     }
     if (reader.peek() == 'N') {
         reader.advance();
-        const int label = reader.readInteger("the label after N");
+        const int label = reader.readInteger("N");
         program().labels.push_back({label, static_cast<int>(m_out.blocks.size()) - 1});
         reader.skipBlanks();
     }
@@ -142,8 +140,8 @@ void Compiler::compileBlock(LineReader& reader, Block& block) {
     }
     block.kind = BlockKind::Nc;
     block.nc = static_cast<int>(m_out.nc.size());
-    NcBlock nc = readNcWords(reader, m_out.ops, [&](int column, std::string message) {
-        report(Code::NoDecimalPoint, block.line, column, std::move(message));
+    NcBlock nc = readNcWords(reader, m_out.ops, [&](int column, std::vector<std::string> args) {
+        report(Message::NoDecimalPoint, block.line, column, std::move(args));
     });
     m_out.nc.push_back(nc);
 }
@@ -151,7 +149,7 @@ void Compiler::compileBlock(LineReader& reader, Block& block) {
 void Compiler::compileAssignment(LineReader& reader, Block& block) {
     block.kind = block.kind == BlockKind::IfThen ? BlockKind::IfThen : BlockKind::Assign;
     block.assignVar = reader.readTargetVariable();
-    reader.expect('=', "after the variable");
+    reader.expect('=', Message::EqualsExpected);
     block.value = reader.readExpression(m_out.ops);
     reader.skipBlanks();
     if (block.assignVar == kAlarmVariable) {
@@ -166,7 +164,7 @@ void readGotoTarget(LineReader& reader, std::vector<Op>& pool, Block& block) {
     bool point = false;
     block.cond = reader.readOperand("GOTO", pool, plain, point);
     if (plain && point) {
-        reader.fail(Code::Syntax, "a GOTO label is a whole number");
+        reader.fail(Message::LabelNotWhole);
     }
 }
 
@@ -188,7 +186,7 @@ void Compiler::compileStatement(LineReader& reader, std::string_view word, int c
     }
     reader.skipBlanks();
     if (reader.peek() != '[') {
-        reader.fail(Code::Syntax, std::string(word) + " must be followed by [condition]");
+        reader.fail(Message::ConditionExpected, {std::string(word)});
     }
     bool plain = false;
     bool point = false;
@@ -197,7 +195,7 @@ void Compiler::compileStatement(LineReader& reader, std::string_view word, int c
     const std::string_view next = reader.readWord();
     if (word == "WHILE") {
         if (next != "DO") {
-            reader.fail(Code::Syntax, "WHILE[...] must be followed by DO1, DO2 or DO3");
+            reader.fail(Message::WhileNeedsDo);
         }
         openLoop(reader, col, cond, block);
         return;
@@ -213,14 +211,14 @@ void Compiler::compileStatement(LineReader& reader, std::string_view word, int c
         reader.skipBlanks();
         compileAssignment(reader, block);
     } else {
-        reader.fail(Code::Syntax, "IF[...] must be followed by GOTO or THEN");
+        reader.fail(Message::IfNeedsGoto);
     }
 }
 
 void Compiler::openLoop(LineReader& reader, int col, const Operand& cond, Block& block) {
     const int id = reader.readInteger("DO");
     if (id < 1 || id > kMaxLoopNesting || m_loops.size() == kMaxLoopNesting) {
-        reader.failAt(Code::LoopMismatch, col, "loops are DO1 to DO3, nested at most 3 deep");
+        reader.failAt(Message::LoopTooDeep, col);
     }
     block.kind = BlockKind::While;
     block.value = cond;
@@ -230,9 +228,11 @@ void Compiler::openLoop(LineReader& reader, int col, const Operand& cond, Block&
 void Compiler::compileLoopEnd(LineReader& reader, int col, Block& block) {
     const int id = reader.readInteger("END");
     if (m_loops.empty() || m_loops.back().id != id) {
-        reader.failAt(Code::LoopMismatch, col,
-                      "END" + std::to_string(id) + " does not close the innermost open DO" +
-                          (m_loops.empty() ? "" : std::to_string(m_loops.back().id)));
+        if (m_loops.empty()) {
+            reader.failAt(Message::EndWithoutDo, col, {std::to_string(id)});
+        }
+        reader.failAt(Message::EndNotInnermost, col,
+                      {std::to_string(id), std::to_string(m_loops.back().id)});
     }
     const int index = static_cast<int>(m_out.blocks.size()) - 1;
     block.kind = BlockKind::End;
@@ -253,11 +253,9 @@ void Compiler::resolveJumps() {
                 b.target = m_out.findLabel(b.program, n);
                 if (b.target < 0) {
                     // Only an error when the branch is taken; the run says so then.
-                    m_out.diagnostics.push_back(
-                        {Severity::Warning, Code::LabelNotFound, m_out.programs[b.program].number,
-                         b.line, 0,
-                         "GOTO" + std::to_string(n) + ": there is no N" + std::to_string(n) +
-                             " in this program; the run stops here if the branch is taken"});
+                    m_out.diagnostics.push_back(makeDiagnostic(Message::LabelNotFound,
+                                                               m_out.programs[b.program].number,
+                                                               b.line, 0, {std::to_string(n)}));
                 }
             }
         }

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tesmara::check {
 
@@ -53,6 +54,9 @@ enum class Code {
     ArcRadiusNotPositive,
 };
 
+// A row of the message catalogs (check/messages.hpp).
+enum class Message : int;
+
 constexpr int kCodeCount = static_cast<int>(Code::ArcRadiusNotPositive) + 1;
 
 Severity severityOf(Code code);
@@ -63,10 +67,11 @@ std::string_view codeId(Code code);
 struct Diagnostic {
     Severity severity;
     Code code;
-    int program;  // O number of the program the line belongs to, 0 before any O
-    int line;     // 1-based line of the checked text
-    int column;   // 1-based byte column, 0 when the whole line is meant
-    std::string message;
+    int program;                    // O number of the program the line belongs to, 0 before any O
+    int line;                       // 1-based line of the checked text
+    int column;                     // 1-based byte column, 0 when the whole line is meant
+    Message message;                // rendered by renderMessage in the reader's language
+    std::vector<std::string> args;  // the values the sentence names: numbers, words, letters
 };
 
 }  // namespace tesmara::check

@@ -29,10 +29,10 @@ bool nearlyEqual(double a, double b) {
     return std::fabs(a - b) <= 1e-9 * scale;
 }
 
-void Evaluator::fail(Code code, std::string message) {
+void Evaluator::fail(Message message, std::vector<std::string> args) {
     if (!m_failed) {
         m_failed = true;
-        m_fault = {code, std::move(message)};
+        m_fault = {message, std::move(args)};
     }
 }
 
@@ -45,7 +45,7 @@ double Evaluator::function(OpCode code, double a) {
         case OpCode::Tan: {
             const double offRight = std::fabs(std::fmod(std::fabs(a), 180.0) - 90.0);
             if (offRight < 1e-9) {
-                fail(Code::TanOf90, "TAN[" + formatShort(a) + "] is infinite");
+                fail(Message::TanOf90, {formatShort(a)});
                 return 0.0;
             }
             return std::tan(a * kDegree);
@@ -54,7 +54,7 @@ double Evaluator::function(OpCode code, double a) {
             return std::atan(a) / kDegree;
         case OpCode::Sqrt:
             if (a < 0.0) {
-                fail(Code::SqrtOfNegative, "SQRT of the negative number " + formatShort(a));
+                fail(Message::SqrtOfNegative, {formatShort(a)});
                 return 0.0;
             }
             return std::sqrt(a);
@@ -81,7 +81,7 @@ double Evaluator::binary(OpCode code, double a, double b) {
             return a * b;
         case OpCode::Div:
             if (b == 0.0) {
-                fail(Code::DivisionByZero, "division by zero (" + formatShort(a) + "/0)");
+                fail(Message::DivisionByZero, {formatShort(a)});
                 return 0.0;
             }
             return a / b;
@@ -151,7 +151,7 @@ double Evaluator::expression(const Operand& o) {
             case OpCode::VarIndirect: {
                 const double n = std::round(orZero(stack[top]));
                 if (!(n >= 0 && n < kVariableCount) || !isStoredVariable(static_cast<int>(n))) {
-                    fail(Code::BadVariable, "#[" + formatShort(stack[top]) + "] is not a variable");
+                    fail(Message::NotAVariable, {formatShort(stack[top])});
                     return vacant();
                 }
                 stack[top] = m_vars[static_cast<int>(n)];
@@ -181,7 +181,7 @@ double Evaluator::expression(const Operand& o) {
             stack[--top] = r;
         }
         if (!m_failed && !std::isfinite(stack[top])) {
-            fail(Code::OutOfRange, "a value overflows: the result is too large to compute");
+            fail(Message::Overflow);
         }
         if (m_failed) {
             return vacant();

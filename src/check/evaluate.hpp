@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "check/compiled.hpp"
+#include "check/messages.hpp"
 
 namespace tesmara::check {
 
@@ -21,8 +23,8 @@ inline double orZero(double v) {
 }
 
 struct Fault {
-    Code code = Code::Syntax;
-    std::string message;
+    Message message = Message::Overflow;
+    std::vector<std::string> args;
 };
 
 // Runs expression code over the flat variable array. On a fault it sets
@@ -63,7 +65,7 @@ private:
     double function(OpCode code, double a);
     double binary(OpCode code, double a, double b);
     double compare(OpCode code, double a, double b);
-    void fail(Code code, std::string message);
+    void fail(Message message, std::vector<std::string> args = {});
 
     const std::vector<Op>& m_pool;
     const double* m_vars;

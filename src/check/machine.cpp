@@ -1,9 +1,9 @@
 #include "check/machine.hpp"
 
 #include <algorithm>
-#include <limits>
 #include <bit>
 #include <cmath>
+#include <limits>
 
 #include "check/circles.hpp"
 #include "check/compensation.hpp"
@@ -57,11 +57,11 @@ void Machine::run() {
     }
 }
 
-bool Machine::error(Code code, std::string message) {
+bool Machine::error(Message message, std::vector<std::string> args) {
     const Block& b = m_text.blocks[m_pc];
-    m_result.summary.endless = code == Code::BlockLimit;
+    m_result.summary.endless = codeOf(message) == Code::BlockLimit;
     m_result.diagnostics.push_back(
-        {Severity::Error, code, m_text.programs[b.program].number, b.line, 0, std::move(message)});
+        makeDiagnostic(message, m_text.programs[b.program].number, b.line, 0, std::move(args)));
     m_running = false;
     return false;
 }
@@ -70,10 +70,9 @@ void Machine::finish() {
     m_running = false;
     m_result.summary.ended = true;
     if (m_result.summary.moves > 0 && m_state.position.z <= 0.0) {
-        m_result.diagnostics.push_back(
-            {Severity::Warning, Code::NotSafeAtEnd, m_lastMove.program, m_lastMove.line, 0,
-             "the program ends with the tool at Z" + formatNumber(m_state.position.z) +
-                 ", not above the work"});
+        m_result.diagnostics.push_back(makeDiagnostic(Message::NotSafeAtEnd, m_lastMove.program,
+                                                      m_lastMove.line, 0,
+                                                      {formatNumber(m_state.position.z)}));
     }
 }
 
@@ -98,17 +97,12 @@ bool Machine::step() {
     const bool tooLong = m_eval.work() / kOpsPerBlock > limit;  // no overflow at any limit
     if (++m_result.summary.blocksExecuted > limit || tooLong) {
         --m_result.summary.blocksExecuted;
-        return error(Code::BlockLimit,
-                     "the program does not end: more than " + std::to_string(limit) +
-                         (tooLong ? " blocks' worth of expression work done" : " blocks executed") +
-                         " (is a depth per cut or step 0?)");
+        return error(tooLong ? Message::DoesNotEndWork : Message::DoesNotEnd,
+                     {std::to_string(limit)});
     }
     const bool going = dispatch(b);
     if (m_eval.takeFragile()) {
-        warn(b, Code::FragileComparison,
-             "this comparison holds or fails only by rounding: exactly the values differ, "
-             "within the tolerance they are equal; on a control that compares exactly "
-             "the loop runs once more, once less, or never ends (--compare exact runs it so)");
+        warn(b, Message::FragileComparison);
     }
     return going;
 }
@@ -116,7 +110,7 @@ bool Machine::step() {
 bool Machine::condition(const Operand& operand, bool& holds) {
     const double c = m_eval.operand(operand);
     if (m_eval.failed()) {
-        return error(m_eval.fault().code, m_eval.fault().message);
+        return error(m_eval.fault().message, m_eval.fault().args);
     }
     holds = isTrue(c);
     return true;
@@ -166,15 +160,17 @@ bool Machine::cancelled() {
 bool Machine::assign(const Block& b) {
     const double v = m_eval.operand(b.value);
     if (m_eval.failed()) {
-        return error(m_eval.fault().code, m_eval.fault().message);
+        return error(m_eval.fault().message, m_eval.fault().args);
     }
     if (b.assignVar == kAlarmVariable) {
         const std::string& text = m_text.messages[b.message];
-        return error(Code::Alarm, "alarm " + formatShort(orZero(v)) +
-                                      (text.empty() ? std::string() : ": " + text));
+        if (text.empty()) {
+            return error(Message::Alarm, {formatShort(orZero(v))});
+        }
+        return error(Message::AlarmWithText, {formatShort(orZero(v)), text});
     }
     if (std::isinf(v)) {
-        return error(Code::OutOfRange, "#" + std::to_string(b.assignVar) + " would be infinite");
+        return error(Message::InfiniteVariable, {std::to_string(b.assignVar)});
     }
     m_vars[b.assignVar] = v;
     return true;
@@ -187,13 +183,12 @@ bool Machine::jump(const Block& b, const Operand& label) {
     }
     const double v = m_eval.operand(label);
     if (m_eval.failed()) {
-        return error(m_eval.fault().code, m_eval.fault().message);
+        return error(m_eval.fault().message, m_eval.fault().args);
     }
     const int n = whole(orZero(v));
     const int target = m_text.findLabel(b.program, n);
     if (target < 0) {
-        return error(Code::MissingLabel, "GOTO" + std::to_string(n) + ": there is no N" +
-                                             std::to_string(n) + " in this program");
+        return error(Message::MissingLabel, {std::to_string(n)});
     }
     m_pc = target;
     return true;
@@ -201,13 +196,12 @@ bool Machine::jump(const Block& b, const Operand& label) {
 
 bool Machine::call(const Words& words) {
     if (!words.has(Address::P)) {
-        return error(Code::MissingProgram, "M98 P is vacant: no program to call");
+        return error(Message::CallVacant);
     }
     const int number = whole(words[Address::P]);
     const ProgramInfo* p = m_text.findProgram(number);
     if (p == nullptr) {
-        return error(Code::MissingProgram,
-                     "M98 calls O" + std::to_string(number) + ", which is not in this text");
+        return error(Message::CallMissingProgram, {std::to_string(number)});
     }
     const int repeats = words.has(Address::L) ? whole(words[Address::L]) : 1;
     if (repeats <= 0) {
@@ -215,8 +209,7 @@ bool Machine::call(const Words& words) {
         return true;
     }
     if (static_cast<int>(m_frames.size()) >= kMaxCallDepth) {
-        return error(Code::SubprogramNesting, "subprograms call each other more than " +
-                                                  std::to_string(kMaxCallDepth) + " levels deep");
+        return error(Message::NestingTooDeep, {std::to_string(kMaxCallDepth)});
     }
     m_frames.push_back({m_pc + 1, repeats - 1, m_program});
     m_program = static_cast<int>(p - m_text.programs.data());
@@ -244,8 +237,7 @@ bool Machine::giveBack(const Words& words) {
     const int n = whole(words[Address::P]);
     const int target = m_text.findLabel(m_program, n);
     if (target < 0) {
-        return error(Code::MissingLabel, "M99 P" + std::to_string(n) + ": there is no N" +
-                                             std::to_string(n) + " to return to");
+        return error(Message::ReturnLabelMissing, {std::to_string(n)});
     }
     m_pc = target;
     return true;
@@ -271,11 +263,10 @@ bool Machine::readWords(const NcBlock& nc, Words& words) {
         const int i = std::countr_zero(mask);
         const double v = m_eval.operand(nc.words[i]);
         if (m_eval.failed()) {
-            return error(m_eval.fault().code, m_eval.fault().message);
+            return error(m_eval.fault().message, m_eval.fault().args);
         }
         if (std::isinf(v)) {
-            return error(Code::OutOfRange,
-                         std::string("the value of ") + kAddressLetters[i] + " is infinite");
+            return error(Message::InfiniteAddress, {std::string(1, kAddressLetters[i])});
         }
         if (!isVacant(v)) {
             words.value[i] = v;

@@ -110,13 +110,14 @@ private:
     void expandCentre(const Segment& segment);
     static std::uint8_t commandedAxes(const Words& words, const ModalState& next);
     bool centreLine() const;
-    void warn(const Block& block, Code code, std::string message, int column = 0);
+    void warn(const Block& block, Message message, std::vector<std::string> args = {},
+              int column = 0);
     bool flow(const NcBlock& nc, const Words& words);
     bool call(const Words& words);
     bool giveBack(const Words& words);
     bool jump(const Block& block, const Operand& label);
     bool assign(const Block& block);
-    bool error(Code code, std::string message);
+    bool error(Message message, std::vector<std::string> args = {});
     void finish();
 
     const CompiledText& m_text;
@@ -134,7 +135,7 @@ private:
         int line = 0;
     } m_lastMove;  // where the last move came from, also when it is not kept
     const CheckResult* m_centre;
-    std::size_t m_moves = 0;  // motions accounted, to find their centre path pieces
+    std::size_t m_moves = 0;       // motions accounted, to find their centre path pieces
     std::uint8_t m_blockAxes = 7;  // the axes the executing block commanded
     bool m_blockExpanded = true;   // written as programmed, not as centre path pieces
     int m_pc = 0;

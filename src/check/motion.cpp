@@ -13,9 +13,6 @@ constexpr double kPi = std::numbers::pi;
 constexpr double kDegree = kPi / 180.0;
 constexpr double kSamePoint = 1e-9;
 constexpr double kArcReach = 1e-4;  // mm an R arc may fall short of its end point
-constexpr const char* kNegativeRadiusCause =
-    "; R is negative because the radius it is computed from is: in a thread, the tool radius "
-    "is larger than the thread's minor radius";
 
 constexpr std::uint16_t kAxes = bit(Address::X) | bit(Address::Y) | bit(Address::Z);
 
@@ -193,19 +190,15 @@ bool Machine::planArc(const Words& w, const ModalState& next, Segment& arc) {
     if (w.has(Address::R)) {
         const double r = std::fabs(w[Address::R]);
         if (r < kSamePoint) {
-            return error(Code::ArcRadiusNotPositive,
-                         "R" + formatNumber(w[Address::R]) + ": the arc's radius has become zero");
+            return error(Message::ArcRadiusZero, {formatNumber(w[Address::R])});
         }
         if (d < kSamePoint) {
-            return error(Code::ArcWithoutCentre,
-                         "an arc with R cannot be a full circle; use I and J");
+            return error(Message::FullCircleWithR);
         }
         if (d / 2 > r + kArcReach) {
-            return error(Code::ArcRadiusTooSmall,
-                         "R" + formatNumber(w[Address::R]) + " cannot reach the end point: it is " +
-                             formatNumber(d) + " mm from the start, more than the diameter " +
-                             formatNumber(2 * r) +
-                             (w[Address::R] < 0.0 ? kNegativeRadiusCause : ""));
+            return error(w[Address::R] < 0.0 ? Message::ArcRadiusTooSmallNegative
+                                             : Message::ArcRadiusTooSmall,
+                         {formatNumber(w[Address::R]), formatNumber(d), formatNumber(2 * r)});
         }
         const double h = std::sqrt(std::max(0.0, r * r - d * d / 4));
         const double side = (cw ? -1.0 : 1.0) * (w[Address::R] < 0 ? -1.0 : 1.0);
@@ -215,12 +208,11 @@ bool Machine::planArc(const Words& w, const ModalState& next, Segment& arc) {
         arc.centreX = s.x + (w.has(Address::I) ? w[Address::I] : 0.0);
         arc.centreY = s.y + (w.has(Address::J) ? w[Address::J] : 0.0);
     } else {
-        return error(Code::ArcWithoutCentre, "G2/G3 needs I and J, or R, for its centre");
+        return error(Message::ArcNeedsCentre);
     }
     arc.radius = std::hypot(s.x - arc.centreX, s.y - arc.centreY);
     if (arc.radius < kSamePoint) {
-        return error(Code::ArcRadiusNotPositive,
-                     "the arc's centre lies on its start point: its radius has become zero");
+        return error(Message::CentreOnStart);
     }
     if (!radiusKeepsItsSign(w, arc)) {
         return false;
@@ -263,10 +255,7 @@ bool Machine::radiusKeepsItsSign(const Words& w, const Segment& arc) {
     }
     std::int8_t& before = m_arcSide[m_pc];
     if (side != 0 && before == -side) {
-        return error(Code::ArcRadiusNotPositive,
-                     "the radius of this arc has become negative: when the line ran before, "
-                     "its centre lay on the other side (is a taper or a step larger than the "
-                     "radius?)");
+        return error(Message::RadiusTurnedNegative);
     }
     before = before == 0 ? side : before;
     return true;
@@ -312,7 +301,8 @@ bool Machine::plan(const NcBlock& nc, const Words& w, ModalState& next) {
     return true;
 }
 
-void Machine::warn(const Block& block, Code code, std::string message, int column) {
+void Machine::warn(const Block& block, Message message, std::vector<std::string> args, int column) {
+    const Code code = codeOf(message);
     const int index = static_cast<int>(&block - m_text.blocks.data());
     const std::uint32_t flag =
         1u << (static_cast<int>(code) - static_cast<int>(Code::RapidBelowZero));
@@ -320,8 +310,8 @@ void Machine::warn(const Block& block, Code code, std::string message, int colum
         return;
     }
     m_warned[index] |= flag;
-    m_result.diagnostics.push_back({Severity::Warning, code, m_text.programs[block.program].number,
-                                    block.line, column, std::move(message)});
+    m_result.diagnostics.push_back(makeDiagnostic(message, m_text.programs[block.program].number,
+                                                  block.line, column, std::move(args)));
 }
 
 // No position, length or time may overflow; every figure stays a number.
@@ -333,7 +323,7 @@ bool Machine::finite(std::size_t first) {
                                  s.centreX, s.centreY, s.radius,  s.sweep, length(s)};
         if (!std::all_of(std::begin(values), std::end(values),
                          [](double v) { return std::isfinite(v); })) {
-            return error(Code::OutOfRange, "a position of this block is too large to compute");
+            return error(Message::PositionTooLarge);
         }
     }
     return true;
@@ -348,7 +338,7 @@ bool Machine::totalsFinite(const Totals& before) {
     s.feedLength = before.feed;
     s.rapidLength = before.rapid;
     s.cycleSeconds = before.seconds;
-    return error(Code::OutOfRange, "the lengths or the time of the run are too large to compute");
+    return error(Message::RunTooLarge);
 }
 
 // Warnings about the block as a whole, before it moves.
@@ -357,17 +347,13 @@ void Machine::inspect(const Block& block, const NcBlock& nc, const Words& w, con
     const auto column = [&](Address a) { return int(nc.columns[static_cast<int>(a)]); };
     const int tool = next.tool != 0 ? next.tool : next.selectedTool;
     if (nc.lengthComp == 1 && w.has(Address::H) && tool != 0 && next.lengthRegister != tool) {
-        warn(block, Code::LengthOffsetNotTool,
-             "G43 H" + std::to_string(next.lengthRegister) + " takes the length of tool " +
-                 std::to_string(next.lengthRegister) + ", but the tool is T" + std::to_string(tool),
-             column(Address::H));
+        warn(block, Message::LengthOffsetNotTool,
+             {std::to_string(next.lengthRegister), std::to_string(tool)}, column(Address::H));
     }
     const std::vector<Segment>& segments = m_result.segments;
     if (nc.home && next.absolute && w.has(Address::Z) && first < segments.size() &&
         segments[first].end.z < m_state.position.z - kSamePoint) {
-        warn(block, Code::HomeThroughWork,
-             "G28 in G90 goes down to Z" + formatNumber(segments[first].end.z) +
-                 " before it goes up to the reference; G91 G28 Z0 goes straight up",
+        warn(block, Message::HomeThroughWork, {formatNumber(segments[first].end.z)},
              column(Address::Z));
     }
 }
@@ -390,31 +376,27 @@ bool Machine::account(const Block& block, Segment& s) {
     // Going up without the tool length is harmless; going down is how a tool
     // longer than expected hits the work.
     if (s.end.z < s.start.z - kSamePoint && !m_state.lengthComp) {
-        warn(block, Code::ZBeforeLengthComp,
-             "Z moves down before tool length compensation (G43 H) is on");
+        warn(block, Message::ZBeforeLengthComp);
     }
     if (s.kind == MoveKind::Rapid) {
         sum.rapidLength += len;
         sum.cycleSeconds += len / m_options.rapidRate * 60.0;
         if (s.end.z < -kSamePoint && s.end.z < s.start.z - kSamePoint) {
-            warn(block, Code::RapidIntoWork,
-                 "rapid move down to Z" + formatNumber(s.end.z) + ", below the work's Z0",
+            warn(block, Message::RapidIntoWork, {formatNumber(s.end.z)},
                  m_text.nc[block.nc].columns[static_cast<int>(Address::Z)]);
         }
         if (sideways && std::min(s.start.z, s.end.z) < -kSamePoint) {
-            warn(block, Code::RapidBelowZero,
-                 "rapid move in X/Y with the tool below Z0 (at Z" +
-                     formatNumber(std::min(s.start.z, s.end.z)) + ")");
+            warn(block, Message::RapidBelowZero, {formatNumber(std::min(s.start.z, s.end.z))});
         }
     } else {
         sum.feedLength += len;
         if (s.feed > 0.0) {
             sum.cycleSeconds += len / s.feed * 60.0;
         } else {
-            warn(block, Code::FeedRateZero, "feed move with no feed rate (F is vacant or 0)");
+            warn(block, Message::FeedRateZero);
         }
         if (s.spindle == 0.0) {
-            warn(block, Code::SpindleStopped, "feed move with the spindle stopped");
+            warn(block, Message::SpindleStopped);
         }
         if (s.shape == Shape::Arc) {
             addArcExtents(s, sum.feedExtents);

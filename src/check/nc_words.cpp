@@ -40,8 +40,6 @@ constexpr GCode kGCodes[] = {
 
 constexpr int kMCodes[] = {0, 1, 2, 3, 4, 5, 6, 8, 9, 30, 98, 99};
 
-constexpr std::string_view kAddressList = "G M X Y Z I J R F S T D H P L, and N first";
-
 bool isAxis(Address a) {
     return static_cast<int>(a) <= static_cast<int>(Address::R);
 }
@@ -80,14 +78,12 @@ void applyGCode(const GCode& g, NcBlock& nc) {
 int readCodeNumber(LineReader& reader, char letter) {
     reader.skipBlanks();
     if (reader.peek() == '#' || reader.peek() == '[') {
-        reader.fail(Code::NotSupported,
-                    std::string(1, letter) + " from a variable is not supported");
+        reader.fail(Message::AddressFromVariable, {std::string(1, letter)});
     }
     const int col = reader.column();
     const int n = reader.readInteger(std::string(1, letter));
     if (reader.peek() == '.') {
-        reader.failAt(Code::NotSupported, col,
-                      std::string(1, letter) + std::to_string(n) + ". is not supported");
+        reader.failAt(Message::CodeWithPoint, col, {std::string(1, letter), std::to_string(n)});
     }
     return n;
 }
@@ -97,16 +93,12 @@ void readGCode(LineReader& reader, int col, NcBlock& nc, unsigned& groups) {
     const auto it = std::find_if(std::begin(kGCodes), std::end(kGCodes),
                                  [n](const GCode& g) { return g.number == n; });
     if (it == std::end(kGCodes)) {
-        reader.failAt(Code::NotSupported, col,
-                      "G" + std::to_string(n) + " is not supported by this check" +
-                          (n == 18 || n == 19 ? " (only the XY plane, G17)" : ""));
+        reader.failAt(n == 18 || n == 19 ? Message::PlaneNotSupported : Message::GCodeNotSupported,
+                      col, {std::to_string(n)});
     }
     const unsigned groupBit = 1u << static_cast<int>(it->group);
     if (groups & groupBit) {
-        reader.failAt(Code::ModalConflict, col,
-                      "G" + std::to_string(n) +
-                          " conflicts with another G code of its group "
-                          "in the same block");
+        reader.failAt(Message::ModalConflict, col, {std::to_string(n)});
     }
     groups |= groupBit;
     applyGCode(*it, nc);
@@ -115,11 +107,10 @@ void readGCode(LineReader& reader, int col, NcBlock& nc, unsigned& groups) {
 void readMCode(LineReader& reader, int col, NcBlock& nc) {
     const int n = readCodeNumber(reader, 'M');
     if (std::find(std::begin(kMCodes), std::end(kMCodes), n) == std::end(kMCodes)) {
-        reader.failAt(Code::NotSupported, col,
-                      "M" + std::to_string(n) + " is not supported by this check");
+        reader.failAt(Message::MCodeNotSupported, col, {std::to_string(n)});
     }
     if (nc.mCount == nc.m.size()) {
-        reader.failAt(Code::NotSupported, col, "more than 4 M codes in one block");
+        reader.failAt(Message::TooManyMCodes, col);
     }
     nc.m[nc.mCount++] = static_cast<std::uint8_t>(n);
 }
@@ -128,16 +119,14 @@ void readAddress(LineReader& reader, int col, Address a, NcBlock& nc, std::vecto
                  const PointWarning& warn) {
     const char letter = kAddressLetters[static_cast<int>(a)];
     if (nc.wordMask & bit(a)) {
-        reader.failAt(Code::RepeatedAddress, col,
-                      std::string(1, letter) + " appears twice in one block");
+        reader.failAt(Message::RepeatedAddress, col, {std::string(1, letter)});
     }
     bool plain = false;
     bool point = false;
     const Operand value = reader.readOperand(std::string(1, letter), pool, plain, point);
     if (plain && !point && isAxis(a) && value.value != 0.0) {
         const std::string word(reader.since(col));
-        warn(col, word + " has no decimal point: read here as " + word.substr(1) +
-                      " mm, while many controls read it as thousandths of a mm");
+        warn(col, {word, word.substr(1)});
     }
     if (isAxis(a) && value.kind == Operand::Kind::Expr) {
         // ROUND in an axis address rounds to the address's least increment.
@@ -161,12 +150,10 @@ NcBlock readNcWords(LineReader& reader, std::vector<Op>& pool, const PointWarnin
         const int col = reader.column();
         const std::string_view word = reader.peekWord();
         if (word.empty()) {
-            reader.fail(Code::Syntax, quoted(reader.peek()) + " is not expected here");
+            reader.failOnCharacter(Message::NotExpectedHere);
         }
         if (word.size() > 1) {
-            reader.fail(Code::UnknownAddress, "'" + std::string(word) +
-                                                  "' is not an address; the addresses are " +
-                                                  std::string(kAddressList));
+            reader.fail(Message::NotAnAddress, {std::string(word)});
         }
         reader.advance();
         const char letter = word[0];
@@ -178,11 +165,9 @@ NcBlock readNcWords(LineReader& reader, std::vector<Op>& pool, const PointWarnin
         } else if (index != std::string_view::npos) {
             readAddress(reader, col, static_cast<Address>(index), nc, pool, warn);
         } else if (letter == 'N' || letter == 'O') {
-            reader.failAt(Code::Syntax, col, std::string(1, letter) + " may only start a block");
+            reader.failAt(Message::StartsBlockOnly, col, {std::string(1, letter)});
         } else {
-            reader.failAt(Code::UnknownAddress, col,
-                          std::string("address ") + letter + " is not known; the addresses are " +
-                              std::string(kAddressList));
+            reader.failAt(Message::UnknownAddressLetter, col, {std::string(1, letter)});
         }
     }
     return nc;
@@ -195,18 +180,16 @@ void resolveCall(CompiledText& text, Block& block) {
     }
     const Operand& p = nc.words[static_cast<int>(Address::P)];
     if (!(nc.wordMask & bit(Address::P))) {
-        text.diagnostics.push_back({Severity::Error, Code::Syntax,
-                                    text.programs[block.program].number, block.line, 0,
-                                    "M98 needs P with the number of the program to call"});
+        text.diagnostics.push_back(makeDiagnostic(
+            Message::CallNeedsP, text.programs[block.program].number, block.line, 0));
         block.kind = BlockKind::Invalid;
         return;
     }
     const int number = static_cast<int>(std::clamp(std::round(p.value), -1.0, 1e9));
     if (p.kind == Operand::Kind::Const && text.findProgram(number) == nullptr) {
-        const std::string name = "O" + std::to_string(number);
-        text.diagnostics.push_back({Severity::Error, Code::MissingProgram,
-                                    text.programs[block.program].number, block.line, 0,
-                                    "M98 calls " + name + ", which is not in this text"});
+        text.diagnostics.push_back(makeDiagnostic(Message::CallMissingProgram,
+                                                  text.programs[block.program].number, block.line,
+                                                  0, {std::to_string(number)}));
         block.kind = BlockKind::Invalid;
     }
 }

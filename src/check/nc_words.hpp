@@ -9,7 +9,8 @@
 
 namespace tesmara::check {
 
-using PointWarning = std::function<void(int column, std::string message)>;
+// Told the column, the word as written and its value in mm.
+using PointWarning = std::function<void(int column, std::vector<std::string> args)>;
 
 // Reads the G, M and address words of an NC block up to the end of the line;
 // a nonzero axis literal without a decimal point is told to `warn`.

@@ -5,6 +5,7 @@
 
 #include "check/format.hpp"
 #include "check/report.hpp"
+#include "check/report_phrases.hpp"
 
 namespace tesmara::check {
 
@@ -27,14 +28,25 @@ std::string hex(Rgb c) {
     return out;
 }
 
-std::string extentsCaption(const Summary& s) {
+std::string extentsCaption(const Summary& s, Language language) {
     if (!s.feedExtents.valid) {
-        return "no feed moves";
+        return phrase(Phrase::NoFeedMoves, language);
     }
     const Extents& e = s.feedExtents;
-    return "feed X " + formatShort(e.min.x) + " to " + formatShort(e.max.x) + ", Y " +
-           formatShort(e.min.y) + " to " + formatShort(e.max.y) + ", Z " + formatShort(e.min.z) +
-           " to " + formatShort(e.max.z) + "; cycle " + durationText(s.cycleSeconds);
+    return phrase(
+        Phrase::PlotExtents, language,
+        {formatShort(e.min.x), formatShort(e.max.x), formatShort(e.min.y), formatShort(e.max.y),
+         formatShort(e.min.z), formatShort(e.max.z), durationText(s.cycleSeconds, language)});
+}
+
+// How much larger or smaller the side view draws Z than X.
+std::string sideCaption(double stretch, Language language) {
+    if (std::fabs(stretch - 1.0) <= 0.01) {
+        return phrase(Phrase::SideView, language);
+    }
+    return stretch > 1.0
+               ? phrase(Phrase::SideViewStretched, language, {formatShort(stretch, 1)})
+               : phrase(Phrase::SideViewShrunk, language, {formatShort(1.0 / stretch, 1)});
 }
 
 const std::vector<Segment>& centrePathOf(const CheckResult& r) {
@@ -195,35 +207,32 @@ std::vector<View> layoutViews(const Extents& e, double width, double height) {
     return {top, side};
 }
 
-PlotScene buildScene(const CheckResult& result, double width, double height) {
+PlotScene buildScene(const CheckResult& result, double width, double height, Language language) {
     Extents frame = moveExtents(result.segments);
     if (const Extents swept = sweptExtents(result); swept.valid) {
         frame.add(swept.min);
         frame.add(swept.max);
     }
-    return buildScene(result, width, height, frame);
+    return buildScene(result, width, height, frame, language);
 }
 
-PlotScene buildScene(const CheckResult& result, double width, double height, const Extents& frame) {
+PlotScene buildScene(const CheckResult& result, double width, double height, const Extents& frame,
+                     Language language) {
     PlotScene scene{width, height, layoutViews(frame, width, height), {}, {}};
     const View& top = scene.views[0];
     const View& side = scene.views[1];
     const double stretch = side.vscale / side.scale;
-    scene.labels.push_back({"top view (X, Y)", top.left, top.top - 8});
-    scene.labels.push_back(
-        {"side view (X, Z" + (std::fabs(stretch - 1.0) > 0.01
-                                  ? ", Z drawn " + formatShort(stretch, 1) + " times larger)"
-                                  : std::string(")")),
-         side.left, side.top - 8});
-    scene.labels.push_back({extentsCaption(result.summary), kMargin, height - 8});
+    scene.labels.push_back({phrase(Phrase::TopView, language), top.left, top.top - 8});
+    scene.labels.push_back({sideCaption(stretch, language), side.left, side.top - 8});
+    scene.labels.push_back({extentsCaption(result.summary, language), kMargin, height - 8});
     const Summary& sum = result.summary;
     const double cutTop = sum.feedExtents.valid ? sum.feedExtents.max.z : 0.0;
     const double cutBottom = sum.feedExtents.valid ? sum.feedExtents.min.z : 0.0;
     const std::size_t drawn = std::min(result.segments.size(), kMaxDrawnSegments);
     if (static_cast<std::int64_t>(drawn) < sum.moves) {
-        scene.labels.push_back(
-            {"first " + std::to_string(drawn) + " of " + std::to_string(sum.moves) + " moves drawn",
-             kMargin, height - 22});
+        scene.labels.push_back({phrase(Phrase::MovesDrawn, language,
+                                       {std::to_string(drawn), std::to_string(sum.moves)}),
+                                kMargin, height - 22});
     }
     const std::size_t under = scene.strokes.size();
     addSweep(result, scene);

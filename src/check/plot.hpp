@@ -85,11 +85,14 @@ constexpr std::size_t kMaxDrawnSegments = 50'000;
 // The two views over the extents of every move, fitted into width × height.
 std::vector<View> layoutViews(const Extents& extents, double width, double height);
 
-PlotScene buildScene(const CheckResult& result, double width, double height);
+// The captions are in `language`.
+PlotScene buildScene(const CheckResult& result, double width, double height,
+                     Language language = Language::English);
 // The same with the views fitted to `frame` instead: moves outside it run out
 // of their views, so a drawing can show the cut large and the approach from
 // the reference point only as far as it fits.
-PlotScene buildScene(const CheckResult& result, double width, double height, const Extents& frame);
+PlotScene buildScene(const CheckResult& result, double width, double height, const Extents& frame,
+                     Language language = Language::English);
 
 std::string renderSvg(const PlotScene& scene);
 

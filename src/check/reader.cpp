@@ -3,12 +3,18 @@
 #include <charconv>
 #include <cstdint>
 
+#include "check/characters.hpp"
+
 namespace tesmara::check {
 
 namespace {
 
 constexpr int kMaxBracketDepth = 5;
 constexpr int kMaxSigns = 2;
+
+bool isPrintable(char c) {
+    return c >= ' ' && c < 0x7f;
+}
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
@@ -77,21 +83,24 @@ int stackDepth(const std::vector<Op>& ops) {
 
 }  // namespace
 
-std::string quoted(char c) {
-    if (c > ' ' && c < 0x7f) {
-        return std::string("'") + c + "'";
+void LineReader::fail(Message message, std::vector<std::string> args) const {
+    failAt(message, column(), std::move(args));
+}
+
+void LineReader::failAt(Message message, int column, std::vector<std::string> args) const {
+    throw ReadError{message, column, std::move(args)};
+}
+
+void LineReader::failOnCharacter(Message printable, bool numberExpected) const {
+    const char c = peek();
+    if (isPrintable(c) && c != ' ') {
+        fail(printable, {std::string(1, c)});
     }
-    constexpr char kHex[] = "0123456789ABCDEF";
-    const auto byte = static_cast<unsigned char>(c);
-    return std::string("byte 0x") + kHex[byte >> 4] + kHex[byte & 0xf];
-}
-
-void LineReader::fail(Code code, std::string message) const {
-    failAt(code, column(), std::move(message));
-}
-
-void LineReader::failAt(Code code, int column, std::string message) const {
-    throw ReadError{code, column, std::move(message)};
+    const bool inNumber =
+        numberExpected || (m_pos > 0 && (isDigit(m_text[m_pos - 1]) || m_text[m_pos - 1] == '.'));
+    const CharacterProblem problem = describeCharacter(
+        m_text, m_pos, inNumber ? Message::NotANumberCharacter : Message::ForeignCharacter);
+    fail(problem.message, problem.args);
 }
 
 void LineReader::checkBrackets() const {
@@ -110,14 +119,13 @@ void LineReader::checkBrackets() const {
             open.push_back(static_cast<int>(i) + 1);
         } else if (c == ']') {
             if (open.empty()) {
-                failAt(Code::BracketsUnbalanced, static_cast<int>(i) + 1,
-                       "']' has no matching '['");
+                failAt(Message::BracketUnmatchedClose, static_cast<int>(i) + 1);
             }
             open.pop_back();
         }
     }
     if (!open.empty()) {
-        failAt(Code::BracketsUnbalanced, open.back(), "'[' is never closed by ']'");
+        failAt(Message::BracketNeverClosed, open.back());
     }
 }
 
@@ -160,20 +168,20 @@ int LineReader::readInteger(std::string_view what) {
         ++m_pos;
     }
     if (m_pos == start) {
-        fail(Code::Syntax, std::string(what) + " needs a whole number here");
+        fail(Message::WholeNumberNeeded, {std::string(what)});
     }
     if (!atEnd() && (isDigit(peek()) || peek() == '.')) {
-        fail(Code::Syntax, std::string(what) + " must be a whole number of at most 9 digits");
+        fail(Message::WholeNumberTooLong, {std::string(what)});
     }
     int value = 0;
     std::from_chars(m_text.data() + start, m_text.data() + m_pos, value);
     return value;
 }
 
-void LineReader::expect(char c, std::string_view where) {
+void LineReader::expect(char c, Message missing) {
     skipBlanks();
     if (peek() != c) {
-        fail(Code::Syntax, std::string("'") + c + "' expected " + std::string(where));
+        fail(missing);
     }
     ++m_pos;
 }
@@ -196,14 +204,13 @@ double LineReader::readNumber(bool& hadPoint) {
         }
     }
     if (digits == 0) {
-        failAt(Code::Syntax, static_cast<int>(start) + 1,
-               "a number is missing here (is a field empty?)");
+        failAt(Message::NumberMissing, static_cast<int>(start) + 1);
     }
     if (peek() == ',' && m_pos + 1 < m_text.size() && isDigit(m_text[m_pos + 1])) {
-        fail(Code::DecimalComma, "',' in a number: write the decimal point as '.', e.g. 12.5");
+        fail(Message::DecimalComma);
     }
     if (peek() == '.') {
-        fail(Code::Syntax, "a number has two decimal points");
+        fail(Message::TwoDecimalPoints);
     }
     // Up to 15 digits both the digits and the power of ten are exact doubles,
     // so one division rounds exactly as the full conversion does.
@@ -215,26 +222,23 @@ double LineReader::readNumber(bool& hadPoint) {
     double value = 0.0;
     const auto [end, ec] = std::from_chars(m_text.data() + start, m_text.data() + m_pos, value);
     if (ec != std::errc() || end != m_text.data() + m_pos) {
-        failAt(Code::Syntax, static_cast<int>(start) + 1, "a number is out of range");
+        failAt(Message::NumberOutOfRange, static_cast<int>(start) + 1);
     }
     return value;
 }
 
 int LineReader::readTargetVariable() {
     const int col = column();
-    expect('#', "before a variable number");
+    expect('#', Message::HashExpected);
     if (peek() == '[') {
-        fail(Code::NotSupported, "an assignment to #[...] is not supported");
+        fail(Message::IndirectAssignment);
     }
-    const int n = readInteger("'#'");
+    const int n = readInteger("#");
     if (n == 0) {
-        failAt(Code::BadVariable, col, "#0 is always vacant and cannot be set");
+        failAt(Message::VariableZeroSet, col);
     }
     if (!isStoredVariable(n) && n != kAlarmVariable) {
-        failAt(Code::BadVariable, col,
-               "#" + std::to_string(n) +
-                   " is not a variable this check knows "
-                   "(#1-#33, #100-#199, #500-#999, #3000)");
+        failAt(Message::VariableNotSettable, col, {std::to_string(n)});
     }
     return n;
 }
@@ -261,8 +265,10 @@ Operand LineReader::readOperand(std::string_view what, std::vector<Op>& pool, bo
         parseVariable(ops);
     } else if (peek() == '[') {
         parseBracket(ops);
+    } else if (atEnd() || isPrintable(peek())) {
+        fail(Message::NoValue, {std::string(what)});
     } else {
-        fail(Code::Syntax, std::string(what) + " has no value (is a field empty?)");
+        failOnCharacter(Message::NoValue, true);
     }
     if (negative) {
         ops.push_back({OpCode::Neg});
@@ -274,7 +280,7 @@ Operand LineReader::readExpression(std::vector<Op>& pool) {
     std::vector<Op> ops;
     skipBlanks();
     if (atEnd()) {
-        fail(Code::Syntax, "nothing follows '=' (is a field empty?)");
+        fail(Message::NothingAfterEquals);
     }
     parseOr(ops);
     return finish(ops, pool);
@@ -299,7 +305,7 @@ Operand LineReader::finish(std::vector<Op>& ops, std::vector<Op>& pool) const {
         return out;
     }
     if (stackDepth(ops) > kStackSize) {
-        fail(Code::NotSupported, "the expression is too long");
+        fail(Message::ExpressionTooLong);
     }
     out.kind = Operand::Kind::Expr;
     out.first = static_cast<int>(pool.size());
@@ -384,7 +390,7 @@ void LineReader::parseUnary(std::vector<Op>& out) {
     int signs = 0;
     for (skipBlanks(); peek() == '-' || peek() == '+'; skipBlanks()) {
         if (++signs > kMaxSigns) {
-            fail(Code::Syntax, "more than " + std::to_string(kMaxSigns) + " signs in a row");
+            fail(Message::TooManySigns, {std::to_string(kMaxSigns)});
         }
         negative ^= peek() == '-';
         ++m_pos;
@@ -409,19 +415,19 @@ void LineReader::parsePrimary(std::vector<Op>& out) {
         const int col = column();
         parseFunction(readWord(), col, out);
     } else if (atEnd()) {
-        fail(Code::Syntax, "the expression ends too early (is a field empty?)");
+        fail(Message::ExpressionEndsEarly);
     } else {
-        fail(Code::Syntax, quoted(c) + " cannot stand here in an expression");
+        failOnCharacter(Message::CannotStandInExpression, true);
     }
 }
 
 void LineReader::parseBracket(std::vector<Op>& out) {
     if (++m_depth > kMaxBracketDepth) {
-        fail(Code::BracketsTooDeep, "brackets are nested deeper than 5 levels");
+        fail(Message::BracketsTooDeep);
     }
     ++m_pos;
     parseOr(out);
-    expect(']', "to close the bracket");
+    expect(']', Message::CloseBracketExpected);
     --m_depth;
 }
 
@@ -433,12 +439,9 @@ void LineReader::parseVariable(std::vector<Op>& out) {
         out.push_back({OpCode::VarIndirect});
         return;
     }
-    const int n = readInteger("'#'");
+    const int n = readInteger("#");
     if (!isStoredVariable(n)) {
-        failAt(Code::BadVariable, col,
-               "#" + std::to_string(n) +
-                   " cannot be read here "
-                   "(#0-#33, #100-#199, #500-#999)");
+        failAt(Message::VariableNotReadable, col, {std::to_string(n)});
     }
     out.push_back({OpCode::Var, n});
 }
@@ -446,11 +449,11 @@ void LineReader::parseVariable(std::vector<Op>& out) {
 void LineReader::parseFunction(std::string_view name, int col, std::vector<Op>& out) {
     const Keyword* fn = findKeyword(kFunctions, name);
     if (fn == nullptr) {
-        failAt(Code::Syntax, col, "'" + std::string(name) + "' is not a function or operator");
+        failAt(Message::NotAFunction, col, {std::string(name)});
     }
     skipBlanks();
     if (peek() != '[') {
-        fail(Code::Syntax, std::string(name) + " must be followed by '['");
+        fail(Message::FunctionNeedsBracket, {std::string(name)});
     }
     parseBracket(out);
     skipBlanks();

@@ -5,19 +5,16 @@
 #include <vector>
 
 #include "check/compiled.hpp"
+#include "check/messages.hpp"
 
 namespace tesmara::check {
-
-// A character as a message shows it: 'X', or "byte 0xE4" for anything that
-// is not printable ASCII, so messages stay valid UTF-8.
-std::string quoted(char c);
 
 // Why a line could not be read; thrown inside the reader and turned into one
 // diagnostic for the line.
 struct ReadError {
-    Code code;
+    Message message;
     int column;
-    std::string message;
+    std::vector<std::string> args;
 };
 
 // Reads the words and expressions of one line; every lexical rule lives here.
@@ -47,9 +44,10 @@ public:
     // A run of capital letters (possibly empty).
     std::string_view readWord();
     std::string_view peekWord() const;
-    // Digits only; throws naming `what` when there are none.
+    // Digits only; throws naming `what` (the word before, e.g. "O") when
+    // there are none.
     int readInteger(std::string_view what);
-    void expect(char c, std::string_view where);
+    void expect(char c, Message missing);
 
     // A word's value: a number, #n, #[e] or [e], each with an optional sign.
     // `hadPoint` tells whether a plain number was written with a decimal point.
@@ -60,8 +58,12 @@ public:
     // #n as a target of an assignment.
     int readTargetVariable();
 
-    [[noreturn]] void fail(Code code, std::string message) const;
-    [[noreturn]] void failAt(Code code, int column, std::string message) const;
+    [[noreturn]] void fail(Message message, std::vector<std::string> args = {}) const;
+    [[noreturn]] void failAt(Message message, int column, std::vector<std::string> args = {}) const;
+    // The character at the reader that cannot stand here: `printable` names a
+    // printable ASCII one; anything else is described in words, as a
+    // character that is not a number where a number is expected or goes on.
+    [[noreturn]] void failOnCharacter(Message printable, bool numberExpected = false) const;
 
 private:
     void skipBlanksAndComments();

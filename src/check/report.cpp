@@ -3,35 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "check/characters.hpp"
 #include "check/format.hpp"
+#include "check/report_phrases.hpp"
 
 namespace tesmara::check {
 
 namespace {
-
-// Length of the well-formed UTF-8 sequence at `i`, 0 when it is not one.
-std::size_t utf8Length(std::string_view text, std::size_t i) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char c = byte(i);
-    const std::size_t n = c < 0x80         ? 1
-                          : (c >> 5) == 6  ? 2
-                          : (c >> 4) == 14 ? 3
-                          : (c >> 3) == 30 ? 4
-                                           : 0;
-    if (n == 0 || i + n > text.size() || (n == 2 && c < 0xc2)) {
-        return 0;
-    }
-    for (std::size_t k = 1; k < n; ++k) {
-        if ((byte(i + k) & 0xc0) != 0x80) {
-            return 0;
-        }
-    }
-    const bool overlong =
-        (n == 3 && c == 0xe0 && byte(i + 1) < 0xa0) || (n == 4 && c == 0xf0 && byte(i + 1) < 0x90);
-    const bool surrogate = n == 3 && c == 0xed && byte(i + 1) >= 0xa0;
-    const bool beyond = n == 4 && (c > 0xf4 || (c == 0xf4 && byte(i + 1) >= 0x90));
-    return overlong || surrogate || beyond ? 0 : n;
-}
 
 // A JSON string; bytes that are not UTF-8 (a comment in another code page)
 // become U+FFFD, so the output is always valid JSON.
@@ -60,21 +38,19 @@ std::string jsonString(std::string_view text) {
     return out + "\"";
 }
 
-std::string rangeText(const Extents& e) {
-    if (!e.valid) {
-        return "none";
-    }
-    return "X " + formatNumber(e.min.x, 3) + " to " + formatNumber(e.max.x, 3) + ", Y " +
-           formatNumber(e.min.y, 3) + " to " + formatNumber(e.max.y, 3) + ", Z " +
-           formatNumber(e.min.z, 3) + " to " + formatNumber(e.max.z, 3);
+// G-code's "202." reads as a typing slip in a Chinese sentence with a unit.
+std::string numberText(double value, int decimals, Language language) {
+    return language == Language::Chinese ? formatShort(value, decimals)
+                                         : formatNumber(value, decimals);
 }
 
-std::string toolsText(const std::vector<int>& tools) {
+std::string listText(const std::vector<int>& numbers, char letter, Language language) {
     std::string out;
-    for (const int t : tools) {
-        out += (out.empty() ? "T" : ", T") + std::to_string(t);
+    for (const int n : numbers) {
+        out += (out.empty() ? std::string() : phrase(Phrase::ListSeparator, language)) + letter +
+               std::to_string(n);
     }
-    return out.empty() ? "none" : out;
+    return out.empty() ? phrase(Phrase::None, language) : out;
 }
 
 std::string jsonPoint(const Point3& p) {
@@ -82,26 +58,41 @@ std::string jsonPoint(const Point3& p) {
            ",\"z\":" + formatShort(p.z, 4) + "}";
 }
 
-std::string circleText(const CircleCut& c) {
-    std::string out = "circle at X" + formatShort(c.x, 3) + " Y" + formatShort(c.y, 3) + " (" +
-                      (c.program != 0 ? "O" + std::to_string(c.program) + " " : std::string()) +
-                      "line " + std::to_string(c.line) + "), tool diameter " +
-                      formatShort(c.toolDiameter, 3) + ": swept diameter " +
-                      formatShort(c.innerDiameter, 3) + " to " + formatShort(c.outerDiameter, 3);
+std::string circleText(const CircleCut& c, Language language) {
+    std::string out =
+        phrase(Phrase::Circle, language,
+               {formatShort(c.x, 3), formatShort(c.y, 3), placeText(c.program, c.line, 0, language),
+                formatShort(c.toolDiameter, 3), formatShort(c.innerDiameter, 3),
+                formatShort(c.outerDiameter, 3)});
     if (const std::optional<double> finished = c.finishedDiameter()) {
-        out +=
-            std::string(c.toolInside ? ", finished hole diameter " : ", finished boss diameter ") +
-            formatShort(*finished, 3);
+        out += phrase(c.toolInside ? Phrase::FinishedHole : Phrase::FinishedBoss, language,
+                      {formatShort(*finished, 3)});
     }
     return out;
 }
 
-std::string registersText(const std::vector<int>& registers) {
-    std::string out;
-    for (const int r : registers) {
-        out += (out.empty() ? "D" : ", D") + std::to_string(r);
+std::string summaryText(const CheckResult& result, const CheckOptions& options, Language language) {
+    const Summary& s = result.summary;
+    const auto line = [language](Phrase p, std::vector<std::string> args) {
+        return phrase(p, language, std::move(args)) + "\n";
+    };
+    std::string out = line(Phrase::BlocksExecuted, {std::to_string(s.blocksExecuted)});
+    out += line(Phrase::FeedLength, {numberText(s.feedLength, 1, language)});
+    out += line(Phrase::RapidLength, {numberText(s.rapidLength, 1, language)});
+    out += s.endless ? line(Phrase::CycleTimeUnknown, {})
+                     : line(Phrase::CycleTime, {durationText(s.cycleSeconds, language),
+                                                formatShort(options.rapidRate)});
+    out += line(Phrase::FeedExtents, {extentsText(s.feedExtents, language)});
+    out += s.deepestZ ? line(Phrase::DeepestZ, {numberText(*s.deepestZ, 3, language)})
+                      : line(Phrase::NoDepth, {});
+    out += line(Phrase::Tools, {listText(s.toolsUsed, 'T', language)});
+    for (const CircleCut& c : s.circles) {
+        out += circleText(c, language) + "\n";
     }
-    return out;
+    if (!s.registersWithoutRadius.empty()) {
+        out += line(Phrase::NoRadius, {listText(s.registersWithoutRadius, 'D', language)});
+    }
+    return out + line(s.ended ? Phrase::EndsNormally : Phrase::StopsEarly, {});
 }
 
 std::string jsonCircle(const CircleCut& c) {
@@ -116,52 +107,59 @@ std::string jsonCircle(const CircleCut& c) {
 
 }  // namespace
 
-std::string durationText(double seconds) {
+std::string durationText(double seconds, Language language) {
     const double total = std::round(seconds);
     if (total < 60) {
-        return formatShort(total, 0) + " s";
+        return phrase(Phrase::Seconds, language, {formatShort(total, 0)});
     }
     const double minutes = std::floor(total / 60);
     const double rest = std::clamp(total - minutes * 60, 0.0, 59.0);
-    return formatShort(minutes, 0) + " min " + formatShort(rest, 0) + " s";
+    if (minutes < 60) {
+        return phrase(Phrase::MinutesSeconds, language,
+                      {formatShort(minutes, 0), formatShort(rest, 0)});
+    }
+    const double hours = std::floor(minutes / 60);
+    return phrase(
+        Phrase::HoursMinutesSeconds, language,
+        {formatShort(hours, 0), formatShort(std::clamp(minutes - hours * 60, 0.0, 59.0), 0),
+         formatShort(rest, 0)});
 }
 
-std::string whereText(const Diagnostic& d) {
-    std::string out = (d.program != 0 ? "O" + std::to_string(d.program) + " " : std::string()) +
-                      "line " + std::to_string(d.line);
-    return d.column > 0 ? out + ", column " + std::to_string(d.column) : out;
+std::string extentsText(const Extents& e, Language language) {
+    if (!e.valid) {
+        return phrase(Phrase::None, language);
+    }
+    return phrase(Phrase::Extents, language,
+                  {numberText(e.min.x, 3, language), numberText(e.max.x, 3, language),
+                   numberText(e.min.y, 3, language), numberText(e.max.y, 3, language),
+                   numberText(e.min.z, 3, language), numberText(e.max.z, 3, language)});
 }
 
-std::string textReport(const CheckResult& result, const CheckOptions& options) {
-    const Summary& s = result.summary;
-    std::string out;
-    out += "blocks executed: " + std::to_string(s.blocksExecuted) + "\n";
-    out += "feed length: " + formatNumber(s.feedLength, 1) + " mm\n";
-    out += "rapid length: " + formatNumber(s.rapidLength, 1) + " mm\n";
-    out += "cycle time: " +
-           (s.endless ? std::string("unknown, the program does not end")
-                      : durationText(s.cycleSeconds) + " (rapids at " +
-                            formatShort(options.rapidRate) + " mm/min, acceleration ignored)") +
-           "\n";
-    out += "feed extents: " + rangeText(s.feedExtents) + "\n";
-    out += "deepest Z: " + (s.deepestZ ? formatNumber(*s.deepestZ, 3) : std::string("none")) + "\n";
-    out += "tools: " + toolsText(s.toolsUsed) + "\n";
-    for (const CircleCut& c : s.circles) {
-        out += circleText(c) + "\n";
-    }
-    if (!s.registersWithoutRadius.empty()) {
-        out += "cutter compensation: no radius for " + registersText(s.registersWithoutRadius) +
-               " (give --tool-table); the programmed path is shown\n";
-    }
-    out += std::string(s.ended ? "the program ends normally" : "the program stops early") + "\n";
+std::string placeText(int program, int line, int column, Language language) {
+    const std::string where = column > 0 ? phrase(Phrase::LineAndColumn, language,
+                                                  {std::to_string(line), std::to_string(column)})
+                                         : phrase(Phrase::Line, language, {std::to_string(line)});
+    return program != 0 ? "O" + std::to_string(program) + " " + where : where;
+}
+
+std::string whereText(const Diagnostic& d, Language language) {
+    return placeText(d.program, d.line, d.column, language);
+}
+
+std::string textReport(const CheckResult& result, const CheckOptions& options, Language language) {
+    std::string out = summaryText(result, options, language);
     for (const Diagnostic& d : result.diagnostics) {
-        out += std::string(d.severity == Severity::Error ? "error" : "warning") + ": " +
-               whereText(d) + ": " + d.message + " [" + std::string(codeId(d.code)) + "]\n";
+        out +=
+            phrase(
+                Phrase::DiagnosticLine, language,
+                {phrase(d.severity == Severity::Error ? Phrase::Error : Phrase::Warning, language),
+                 whereText(d, language), renderMessage(d, language), std::string(codeId(d.code))}) +
+            "\n";
     }
     return out;
 }
 
-std::string jsonReport(const CheckResult& result, const CheckOptions& options) {
+std::string jsonReport(const CheckResult& result, const CheckOptions& options, Language language) {
     const Summary& s = result.summary;
     std::string out = "{\"summary\":{";
     out += "\"blocksExecuted\":" + std::to_string(s.blocksExecuted);
@@ -200,8 +198,8 @@ std::string jsonReport(const CheckResult& result, const CheckOptions& options) {
                "{\"severity\":" + (d.severity == Severity::Error ? "\"error\"" : "\"warning\"") +
                ",\"code\":" + jsonString(codeId(d.code)) +
                ",\"program\":" + std::to_string(d.program) + ",\"line\":" + std::to_string(d.line) +
-               ",\"column\":" + std::to_string(d.column) + ",\"message\":" + jsonString(d.message) +
-               "}";
+               ",\"column\":" + std::to_string(d.column) +
+               ",\"message\":" + jsonString(renderMessage(d, language)) + "}";
     }
     return out + "]}\n";
 }

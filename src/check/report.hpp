@@ -7,15 +7,22 @@
 namespace tesmara::check {
 
 // The summary and the diagnostics as an operator reads them.
-std::string textReport(const CheckResult& result, const CheckOptions& options);
+std::string textReport(const CheckResult& result, const CheckOptions& options,
+                       Language language = Language::English);
 
-// The same for other programs; code ids are stable.
-std::string jsonReport(const CheckResult& result, const CheckOptions& options);
+// The same for other programs; code ids are stable, messages in `language`.
+std::string jsonReport(const CheckResult& result, const CheckOptions& options,
+                       Language language = Language::English);
 
-// "1 min 23 s", "12 s".
-std::string durationText(double seconds);
+// "1 min 23 s", "12 s", "2 h 0 min 5 s"; "1 分 9 秒" in Chinese.
+std::string durationText(double seconds, Language language = Language::English);
 
-// "O100 line 12, column 5" (the column only when known).
-std::string whereText(const Diagnostic& d);
+// "X -10. to 10., Y …, Z …", or "none" without feed moves.
+std::string extentsText(const Extents& e, Language language = Language::English);
+
+// "O100 line 12, column 5" (the program only when known, the column only when
+// known); "O100 第 12 行第 5 列" in Chinese.
+std::string placeText(int program, int line, int column, Language language);
+std::string whereText(const Diagnostic& d, Language language = Language::English);
 
 }  // namespace tesmara::check

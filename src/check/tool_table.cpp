@@ -10,6 +10,43 @@ namespace tesmara::check {
 
 namespace {
 
+// {0} is the cell refused, {1} the number the problem names.
+struct ProblemText {
+    ToolTableProblem problem;
+    std::string_view english;
+    std::string_view chinese;
+};
+
+constexpr ProblemText kProblemTexts[] = {
+    {ToolTableProblem::None, "", ""},
+    {ToolTableProblem::MissingHeader, "the header tool,diameter is missing",
+     "缺少表头 tool,diameter"},
+    {ToolTableProblem::BadHeader,
+     "the header must be tool,diameter or tool,diameter,radius_register, not '{0}'",
+     "表头应为 tool,diameter 或 tool,diameter,radius_register，而不是“{0}”"},
+    {ToolTableProblem::CellCount, "has {0} cells, the header {1}", "有 {0} 项，应为 {1} 项"},
+    {ToolTableProblem::BadTool, "tool '{0}' is not a tool number from 1 to 9999",
+     "刀具号“{0}”不是 1 到 9999 的整数"},
+    {ToolTableProblem::BadDiameter, "diameter '{0}' is not a length above 0",
+     "直径“{0}”不是大于 0 的数"},
+    {ToolTableProblem::BadRegister, "radius_register '{0}' is not a register from 1 to 9999",
+     "半径寄存器“{0}”不是 1 到 9999 的整数"},
+    {ToolTableProblem::RepeatedTool, "tool {1} is listed twice", "刀具 T{1} 已经在表中"},
+    {ToolTableProblem::SharedRegister, "D{0} already holds the radius of tool {1}",
+     "D{0} 已经存放刀具 T{1} 的半径"},
+};
+
+constexpr bool problemsInOrder() {
+    for (std::size_t i = 0; i < std::size(kProblemTexts); ++i) {
+        if (static_cast<std::size_t>(kProblemTexts[i].problem) != i) {
+            return false;
+        }
+    }
+    return static_cast<std::size_t>(ToolTableProblem::SharedRegister) + 1 ==
+           std::size(kProblemTexts);
+}
+static_assert(problemsInOrder(), "one row per problem, indexed by it");
+
 constexpr int kMaxNumber = 9999;
 
 std::string_view trimmed(std::string_view s) {
@@ -149,32 +186,19 @@ ToolTableRead parseToolTable(std::string_view csv) {
     return read;
 }
 
+std::string ToolTableRead::reason(Language language) const {
+    const ProblemText& text = kProblemTexts[static_cast<int>(problem)];
+    const std::string args[] = {cell, std::to_string(number)};
+    return fillTemplate(language == Language::Chinese ? text.chinese : text.english, args);
+}
+
 std::string ToolTableRead::error() const {
-    const std::string where = "line " + std::to_string(line) + ": ";
-    switch (problem) {
-        case ToolTableProblem::None:
-            return {};
-        case ToolTableProblem::MissingHeader:
-            return where + "the header tool,diameter is missing";
-        case ToolTableProblem::BadHeader:
-            return where +
-                   "the header must be tool,diameter or tool,diameter,radius_register, not '" +
-                   cell + "'";
-        case ToolTableProblem::CellCount:
-            return where + "has " + cell + " cells, the header " + std::to_string(number);
-        case ToolTableProblem::BadTool:
-            return where + "tool '" + cell + "' is not a tool number from 1 to 9999";
-        case ToolTableProblem::BadDiameter:
-            return where + "diameter '" + cell + "' is not a length above 0";
-        case ToolTableProblem::BadRegister:
-            return where + "radius_register '" + cell + "' is not a register from 1 to 9999";
-        case ToolTableProblem::RepeatedTool:
-            return where + "tool " + std::to_string(number) + " is listed twice";
-        case ToolTableProblem::SharedRegister:
-            return where + "D" + cell + " already holds the radius of tool " +
-                   std::to_string(number);
-    }
-    return {};
+    return ok() ? std::string() : "line " + std::to_string(line) + ": " + reason(Language::English);
+}
+
+std::string_view problemTemplate(ToolTableProblem problem, Language language) {
+    const ProblemText& text = kProblemTexts[static_cast<int>(problem)];
+    return language == Language::Chinese ? text.chinese : text.english;
 }
 
 std::string toolTableCsv(const ToolTable& table) {

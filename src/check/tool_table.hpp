@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "program/language.hpp"
+
 namespace tesmara::check {
 
 // One tool the operator keeps: its diameter, and the offset register D that
@@ -46,9 +48,14 @@ struct ToolTableRead {
     int number = 0;
 
     bool ok() const { return problem == ToolTableProblem::None; }
+    // "diameter 'x' is not a length above 0", without the place.
+    std::string reason(Language language) const;
     // "line 3: diameter 'x' is not a length above 0"; empty when read.
     std::string error() const;
 };
+
+// The catalog row of a problem, for the catalog test.
+std::string_view problemTemplate(ToolTableProblem problem, Language language);
 
 ToolTableRead parseToolTable(std::string_view csv);
 

@@ -5,10 +5,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 
 #include "app/output.hpp"
+#include "app/system_reasons.hpp"
+#include "cli/cli_text.hpp"
+#include "cli/locale_language.hpp"
 
 namespace tesmara::cli {
 
@@ -18,7 +20,7 @@ namespace {
 
 constexpr std::string_view kRunOptions =
     "--rapid-rate MM_PER_MIN, --block-limit N, --reference-z Z, --start X,Y,Z, "
-    "--compare exact|tolerant, --tool-table FILE";
+    "--compare exact|tolerant, --tool-table FILE, --lang en|zh";
 
 constexpr std::string_view kRunNames[] = {"--rapid-rate", "--block-limit", "--reference-z",
                                           "--start", "--compare"};
@@ -125,6 +127,7 @@ bool parseCheckArgs(std::string_view command, std::span<const std::string_view> 
                     std::span<const std::string_view> allowed, CheckArgs& parsed,
                     std::ostream& err) {
     const std::string prefix = "tesmara-cli " + std::string(command) + ": ";
+    parsed.language = localeLanguage();
     bool haveInput = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
@@ -132,12 +135,19 @@ bool parseCheckArgs(std::string_view command, std::span<const std::string_view> 
         const bool isRun =
             std::find(std::begin(kRunNames), std::end(kRunNames), arg) != std::end(kRunNames);
         const bool takesPath = arg == "--tool-table" || (isAllowed && arg == "-o");
-        if ((isRun || takesPath) && i + 1 == args.size()) {
+        if ((isRun || takesPath || arg == "--lang") && i + 1 == args.size()) {
             err << prefix << arg << " needs a value\n";
             return false;
         }
         if (arg == "--tool-table") {
             parsed.toolTable = std::string(args[++i]);
+        } else if (arg == "--lang") {
+            const std::string_view value = args[++i];
+            if (value != "en" && value != "zh") {
+                err << prefix << "--lang takes en or zh, not '" << value << "'\n";
+                return false;
+            }
+            parsed.language = value == "zh" ? Language::Chinese : Language::English;
         } else if (isRun) {
             const std::string refused = runOption(arg, args[i + 1], parsed.options);
             if (!refused.empty()) {
@@ -183,13 +193,15 @@ bool loadToolTable(std::string_view command, CheckArgs& parsed, std::ostream& er
         return false;
     }
     std::string text;
-    if (!readInput(command, parsed.toolTable, text, err)) {
+    if (!readInput(command, parsed.toolTable, text, err, parsed.language)) {
         return false;
     }
     check::ToolTableRead read = check::parseToolTable(text);
     if (!read.ok()) {
-        err << "tesmara-cli " << command << ": tool table " << parsed.toolTable << " "
-            << read.error() << "\n";
+        err << "tesmara-cli " << command << ": "
+            << cliText(CliText::ToolTableLine, parsed.language,
+                       {parsed.toolTable, std::to_string(read.line), read.reason(parsed.language)})
+            << "\n";
         return false;
     }
     parsed.options.tools = std::move(read.table);
@@ -197,14 +209,16 @@ bool loadToolTable(std::string_view command, CheckArgs& parsed, std::ostream& er
 }
 
 bool readInput(std::string_view command, const std::string& input, std::string& text,
-               std::ostream& err) {
+               std::ostream& err, Language language) {
     text.clear();
     const bool standardInput = input == "-";
     const int error = standardInput ? readAll(stdin, text) : readFile(input, text);
     if (error != 0) {
-        err << "tesmara-cli " << command << ": cannot read "
-            << (standardInput ? std::string("standard input") : input) << ": "
-            << std::strerror(error) << "\n";
+        const std::string name = standardInput ? cliText(CliText::StandardInput, language) : input;
+        const std::string reason =
+            systemReason(std::error_code(error, std::generic_category()), language);
+        err << "tesmara-cli " << command << ": "
+            << cliText(CliText::CannotRead, language, {name, reason}) << "\n";
         return false;
     }
     return true;

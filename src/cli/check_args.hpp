@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "check/check.hpp"
+#include "program/language.hpp"
 
 namespace tesmara::cli {
 
@@ -16,7 +17,8 @@ struct CheckArgs {
     std::string output;     // -o PATH
     std::string toolTable;  // --tool-table PATH
     bool json = false;
-    check::CheckOptions options;  // options.centreLine for --centre-line
+    Language language = Language::English;  // the locale's, or --lang en|zh
+    check::CheckOptions options;            // options.centreLine for --centre-line
 };
 
 // `allowed` names the options the command takes besides the run options,
@@ -31,6 +33,6 @@ bool loadToolTable(std::string_view command, CheckArgs& parsed, std::ostream& er
 
 // The whole input as bytes; false (with the reason told) when it cannot be read.
 bool readInput(std::string_view command, const std::string& input, std::string& text,
-               std::ostream& err);
+               std::ostream& err, Language language);
 
 }  // namespace tesmara::cli

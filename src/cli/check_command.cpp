@@ -3,6 +3,7 @@
 #include "check/report.hpp"
 #include "cli/check_args.hpp"
 #include "cli/cli.hpp"
+#include "cli/cli_text.hpp"
 
 namespace tesmara::cli {
 
@@ -13,12 +14,13 @@ int checkCommand(std::span<const std::string_view> args, std::ostream& out, std:
     if (!parseCheckArgs("check", args, kAllowed, parsed, err)) {
         return kUsage;
     }
-    if (!readInput("check", parsed.input, text, err) || !loadToolTable("check", parsed, err)) {
+    if (!readInput("check", parsed.input, text, err, parsed.language) ||
+        !loadToolTable("check", parsed, err)) {
         return kFailure;
     }
     const check::CheckResult result = check::checkProgram(text, parsed.options);
-    out << (parsed.json ? check::jsonReport(result, parsed.options)
-                        : check::textReport(result, parsed.options));
+    out << (parsed.json ? check::jsonReport(result, parsed.options, parsed.language)
+                        : check::textReport(result, parsed.options, parsed.language));
     return result.hasError() ? kFailure : kOk;
 }
 
@@ -32,19 +34,23 @@ int expandCommand(std::span<const std::string_view> args, std::ostream& out, std
     if (!parseCheckArgs("expand", args, kAllowed, parsed, err)) {
         return kUsage;
     }
-    if (!readInput("expand", parsed.input, text, err) || !loadToolTable("expand", parsed, err)) {
+    if (!readInput("expand", parsed.input, text, err, parsed.language) ||
+        !loadToolTable("expand", parsed, err)) {
         return kFailure;
     }
     const check::CompiledText compiled = check::compileText(text);
     const check::CheckResult result = check::run(compiled, parsed.options);
     if (result.hasError()) {
-        err << "tesmara-cli expand: the program has errors; nothing written\n"
-            << check::textReport(result, parsed.options);
+        err << "tesmara-cli expand: " << cliText(CliText::ExpandHasErrors, parsed.language) << "\n"
+            << check::textReport(result, parsed.options, parsed.language);
         return kFailure;
     }
     if (parsed.options.centreLine && !result.summary.registersWithoutRadius.empty()) {
-        err << "tesmara-cli expand: the tool table " << parsed.toolTable << " has no radius for D"
-            << result.summary.registersWithoutRadius.front() << "; no centre path written\n";
+        err << "tesmara-cli expand: "
+            << cliText(CliText::ExpandNoRadius, parsed.language,
+                       {parsed.toolTable,
+                        std::to_string(result.summary.registersWithoutRadius.front())})
+            << "\n";
         return kFailure;
     }
     std::string whole;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/output.hpp"
+#include "app/system_reasons.hpp"
 
 namespace tesmara::cli {
 
@@ -22,7 +23,8 @@ constexpr std::string_view kUsageText =
     "               --reference-z Z (100, where G28 sends Z),\n"
     "               --start X,Y,Z (default: at the reference Z above the first X and Y),\n"
     "               --compare exact|tolerant (tolerant),\n"
-    "               --tool-table FILE (CSV: tool,diameter[,radius_register]).\n"
+    "               --tool-table FILE (CSV: tool,diameter[,radius_register]),\n"
+    "               --lang en|zh (the locale's: LANG=zh_CN.UTF-8 gives Chinese).\n"
     "  'tesmara-cli list' shows the operations and their fields.\n";
 
 }  // namespace
@@ -78,7 +80,8 @@ int emit(std::string_view bytes, std::string_view path, std::ostream& out, std::
         return kOk;  // finishOutput tells when standard output failed
     }
     if (const auto failure = writeFileAtomically(utf8Path(path), bytes)) {
-        err << "tesmara-cli: cannot write " << path << ": " << englishReason(*failure) << "\n";
+        err << "tesmara-cli: cannot write " << path << ": "
+            << failureReason(*failure, Language::English) << "\n";
         return kFailure;
     }
     return kOk;

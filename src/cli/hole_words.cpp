@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/import_problem_text.hpp"
 #include "app/output.hpp"
 #include "holes/coordinate_text.hpp"
 #include "holes/hole_files.hpp"
@@ -14,45 +15,13 @@ namespace {
 
 constexpr std::string_view kPrefix = "tesmara-cli generate: ";
 
-std::string reasonOf(const ImportProblem& problem) {
-    switch (problem.error) {
-        case ImportError::FileUnreadable:
-            return "cannot be read: " + problem.detail;
-        case ImportError::NotRegularFile:
-            return "is not a regular file (a folder, pipe or device)";
-        case ImportError::NoXYColumns:
-            return "the header names no X or no Y column";
-        case ImportError::UnknownColumn:
-            return "column '" + problem.detail + "' is not X, Y or a per-hole field";
-        case ImportError::RepeatedColumn:
-            return "column '" + problem.detail + "' is named twice";
-        case ImportError::TooManyCells:
-            return "more cells than columns";
-        case ImportError::MissingCoordinate:
-            return problem.detail + " is missing";
-        case ImportError::NotANumber:
-            return "'" + problem.detail + "' is not a number";
-        case ImportError::NoCircles:
-            return "the drawing has no circles";
-        case ImportError::BadRadius:
-            return "circle with radius " + problem.detail;
-        case ImportError::NoCircleOfDiameter:
-            return "the drawing has no circle of diameter " + problem.detail;
-        case ImportError::DxfNotBuiltIn:
-            return "this build reads no DXF drawings";
-        case ImportError::BadPatternValue:
-            return "the value of " + problem.detail + " cannot be used";
-    }
-    return {};
-}
-
 bool tellProblems(const HoleImport& read, std::string_view file, std::ostream& err) {
     for (const ImportProblem& problem : read.problems) {
         err << kPrefix << file;
         if (problem.line > 0) {
             err << ":" << problem.line;
         }
-        err << ": " << reasonOf(problem) << "\n";
+        err << ": " << importProblemReason(problem, Language::English) << "\n";
     }
     return read.problems.empty();
 }

@@ -4,6 +4,7 @@
 #include "check/report.hpp"
 #include "cli/check_args.hpp"
 #include "cli/cli.hpp"
+#include "cli/cli_text.hpp"
 #include "cli/png.hpp"
 
 namespace tesmara::cli {
@@ -32,11 +33,12 @@ int plotCommand(std::span<const std::string_view> args, std::ostream& out, std::
         return kUsage;
     }
     std::string text;
-    if (!readInput("plot", parsed.input, text, err) || !loadToolTable("plot", parsed, err)) {
+    if (!readInput("plot", parsed.input, text, err, parsed.language) ||
+        !loadToolTable("plot", parsed, err)) {
         return kFailure;
     }
     const check::CheckResult result = check::checkProgram(text, parsed.options);
-    const check::PlotScene scene = check::buildScene(result, kWidth, kHeight);
+    const check::PlotScene scene = check::buildScene(result, kWidth, kHeight, parsed.language);
     const std::string picture = svg ? check::renderSvg(scene) : renderPng(scene);
     if (picture.empty()) {
         err << "tesmara-cli plot: the picture could not be encoded as PNG\n";
@@ -44,8 +46,8 @@ int plotCommand(std::span<const std::string_view> args, std::ostream& out, std::
     }
     const int status = emit(picture, parsed.output, out, err);
     if (result.hasError()) {
-        err << "tesmara-cli plot: the program has errors; drawn as far as it ran\n"
-            << check::textReport(result, parsed.options);
+        err << "tesmara-cli plot: " << cliText(CliText::PlotHasErrors, parsed.language) << "\n"
+            << check::textReport(result, parsed.options, parsed.language);
         return kFailure;
     }
     return status;

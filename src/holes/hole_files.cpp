@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -31,7 +30,10 @@ std::optional<std::string> readBytes(const std::filesystem::path& path, ImportPr
         bytes << in.rdbuf();
     }
     if (!in) {
-        problem = {0, ImportError::FileUnreadable, std::strerror(errno != 0 ? errno : EIO)};
+        problem = {0,
+                   ImportError::FileUnreadable,
+                   {},
+                   std::error_code(errno != 0 ? errno : EIO, std::generic_category())};
         return std::nullopt;
     }
     return bytes.str();

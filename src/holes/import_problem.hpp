@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "operations/multi/multi_hole.hpp"
@@ -10,7 +11,7 @@ namespace tesmara {
 // Why a line of an imported file, or a pattern's value, gives no hole. The
 // windows and the command line word these themselves.
 enum class ImportError {
-    FileUnreadable,      // detail: the system's reason
+    FileUnreadable,      // `systemError`: the system's reason
     NotRegularFile,      // a folder, pipe or device, which reading could hang on
     NoXYColumns,         // a header without an X or a Y column
     UnknownColumn,       // detail: the column's name
@@ -29,6 +30,7 @@ struct ImportProblem {
     int line = 0;  // 1-based line of the file; 0 for the whole file
     ImportError error = ImportError::FileUnreadable;
     std::string detail;
+    std::error_code systemError{};  // FileUnreadable: worded in the reader's language
 };
 
 // What a file offers: the holes that could be read, in file order, and why

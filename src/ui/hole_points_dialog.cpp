@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/import_problem_text.hpp"
 #include "holes/coordinate_text.hpp"
 #include "ui/form.hpp"
 #include "ui/points_view.hpp"
@@ -67,52 +68,7 @@ void HolePointsDialog::recompute() {
 }
 
 QString problemText(const ImportProblem& problem) {
-    const QString detail = qtText(problem.detail);
-    QString reason;
-    switch (problem.error) {
-        case ImportError::FileUnreadable:
-            reason = HolePointsDialog::tr("无法读取：%1").arg(detail);
-            break;
-        case ImportError::NotRegularFile:
-            reason = HolePointsDialog::tr("不是普通文件（是文件夹、管道或设备）");
-            break;
-        case ImportError::NoXYColumns:
-            reason = HolePointsDialog::tr("表头缺少 X 列或 Y 列");
-            break;
-        case ImportError::UnknownColumn:
-            reason = HolePointsDialog::tr("列“%1”不是 X、Y 或本窗口的每孔字段").arg(detail);
-            break;
-        case ImportError::RepeatedColumn:
-            reason = HolePointsDialog::tr("列“%1”重复").arg(detail);
-            break;
-        case ImportError::TooManyCells:
-            reason = HolePointsDialog::tr("单元格比列多");
-            break;
-        case ImportError::MissingCoordinate:
-            reason = HolePointsDialog::tr("缺少 %1").arg(detail);
-            break;
-        case ImportError::NotANumber:
-            reason = HolePointsDialog::tr("“%1”不是数字").arg(detail);
-            break;
-        case ImportError::NoCircles:
-            reason = HolePointsDialog::tr("图中没有圆");
-            break;
-        case ImportError::BadRadius:
-            reason = HolePointsDialog::tr("圆的半径为 %1").arg(detail);
-            break;
-        case ImportError::NoCircleOfDiameter:
-            reason = HolePointsDialog::tr("图中没有直径为 %1 的圆").arg(detail);
-            break;
-        case ImportError::DxfNotBuiltIn:
-            reason = HolePointsDialog::tr("本版本不能读取 DXF 图");
-            break;
-        case ImportError::BadPatternValue:
-            reason = HolePointsDialog::tr(
-                         "“%1”的值不能用（须为数字；孔数为 1 到 1000 的整数，"
-                         "阵列共不超过 1000 个孔）")
-                         .arg(detail);
-            break;
-    }
+    const QString reason = qtText(importProblemReason(problem, Language::Chinese));
     return problem.line > 0 ? HolePointsDialog::tr("第 %1 行：%2").arg(problem.line).arg(reason)
                             : reason;
 }

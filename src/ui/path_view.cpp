@@ -89,21 +89,22 @@ QPolygonF simplified(const std::vector<double>& xy) {
     return points;
 }
 
-// A round length (1, 2 or 5 times a power of ten) that `pixelsPerMm` draws
-// about `wanted` pixels long, and never longer than `most` pixels.
+// The longest round length (1, 2 or 5 times a power of ten) that
+// `pixelsPerMm` draws at most half again `wanted` pixels long and never longer
+// than `most` pixels: each step down is at most 2.5 times shorter, so the bar
+// is never far below what was wanted.
 double roundLength(double pixelsPerMm, double wanted, double most) {
-    const double raw = wanted / pixelsPerMm;
-    double length = std::pow(10.0, std::floor(std::log10(raw)));
-    for (const double step : {2.0, 5.0, 10.0}) {
-        const double next = std::pow(10.0, std::floor(std::log10(raw))) * step;
-        if (next <= raw * 1.5 && next * pixelsPerMm <= most) {
-            length = next;
+    const double limit = std::min(wanted * 1.5, most) / pixelsPerMm;
+    if (!std::isfinite(limit) || limit <= 0) {
+        return 0;
+    }
+    const double decade = std::pow(10.0, std::floor(std::log10(limit)));
+    for (const double step : {5.0, 2.0}) {
+        if (decade * step <= limit) {
+            return decade * step;
         }
     }
-    while (length * pixelsPerMm > most && length > 1e-6) {
-        length /= 10.0;
-    }
-    return length;
+    return decade;
 }
 
 double distanceToArc(const QPointF& p, const QPointF& centre, double radius) {

@@ -57,7 +57,8 @@ QString diagnosticText(const check::Diagnostic& d, int slotLines) {
     }
     const QString severity =
         d.severity == check::Severity::Error ? QStringLiteral("错误") : QStringLiteral("警告");
-    return severity + QStringLiteral("  ") + where + QStringLiteral("：") + qtString(d.message);
+    return severity + QStringLiteral("  ") + where + QStringLiteral("：") +
+           qtString(check::renderMessage(d, Language::Chinese));
 }
 
 QString mm(double v) {
@@ -212,13 +213,17 @@ void PreviewPane::showSummary() {
     const check::CheckResult& r = m_check->result;
     const check::Summary& s = r.summary;
     const QString deepest =
-        s.deepestZ ? QStringLiteral("Z") + qtString(check::formatShort(*s.deepestZ)) : "—";
+        s.deepestZ ? QStringLiteral("Z%1 mm").arg(qtString(check::formatShort(*s.deepestZ))) : "—";
     // A program that never ends has no cycle time, only the time up to the limit.
     QString text = s.endless
                        ? QStringLiteral("加工时间未知（程序不会结束）\n")
                        : QStringLiteral("加工时间约 %1（快移按 %2 mm/min，不计加减速）\n")
-                             .arg(qtString(check::durationText(s.cycleSeconds)))
+                             .arg(qtString(check::durationText(s.cycleSeconds, Language::Chinese)))
                              .arg(qtString(check::formatShort(check::CheckOptions{}.rapidRate)));
+    if (s.feedExtents.valid) {
+        text += QStringLiteral("切削范围 %1\n")
+                    .arg(qtString(check::extentsText(s.feedExtents, Language::Chinese)));
+    }
     text += QStringLiteral("执行 %1 段 · 最深 %2 · 刀具 %3 · %4")
                 .arg(s.blocksExecuted)
                 .arg(deepest, toolsText(s.toolsUsed), countsText(r.diagnostics));

@@ -71,44 +71,11 @@ void storeToolTable(const check::ToolTable& table) {
 
 QString toolTableProblemText(const check::ToolTableRead& read) {
     using enum check::ToolTableProblem;
-    const QString where = QCoreApplication::translate("tesmara::ui::ToolTableWindow", "第 %1 行：")
-                              .arg(read.line - 1);
-    const QString cell = QString::fromStdString(read.cell);
-    switch (read.problem) {
-        case None:
-            return {};
-        case MissingHeader:
-        case BadHeader:
-            return QCoreApplication::translate("tesmara::ui::ToolTableWindow",
-                                               "表头不是 tool,diameter[,radius_register]");
-        case CellCount:
-            return where + QCoreApplication::translate("tesmara::ui::ToolTableWindow",
-                                                       "有 %1 项，应为 %2 项")
-                               .arg(cell)
-                               .arg(read.number);
-        case BadTool:
-            return where + QCoreApplication::translate("tesmara::ui::ToolTableWindow",
-                                                       "刀具号“%1”不是 1 到 9999 的整数")
-                               .arg(cell);
-        case BadDiameter:
-            return where + QCoreApplication::translate("tesmara::ui::ToolTableWindow",
-                                                       "直径“%1”不是大于 0 的数")
-                               .arg(cell);
-        case BadRegister:
-            return where + QCoreApplication::translate("tesmara::ui::ToolTableWindow",
-                                                       "半径寄存器“%1”不是 1 到 9999 的整数")
-                               .arg(cell);
-        case RepeatedTool:
-            return where + QCoreApplication::translate("tesmara::ui::ToolTableWindow",
-                                                       "刀具 T%1 已经在表中")
-                               .arg(read.number);
-        case SharedRegister:
-            return where + QCoreApplication::translate("tesmara::ui::ToolTableWindow",
-                                                       "D%1 已经存放刀具 T%2 的半径")
-                               .arg(cell)
-                               .arg(read.number);
-    }
-    return {};
+    const QString reason = QString::fromStdString(read.reason(Language::Chinese));
+    // The window's rows do not count the CSV header.
+    return read.problem == MissingHeader || read.problem == BadHeader
+               ? reason
+               : QCoreApplication::translate("tesmara::ui::ToolTableWindow", "第 %1 行：").arg(read.line - 1) + reason;
 }
 
 ToolTableWindow::ToolTableWindow(AppState& state, Prompts& prompts, QWidget* owner)

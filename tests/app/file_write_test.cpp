@@ -16,6 +16,7 @@
 #include <functional>
 #include <iterator>
 
+#include "app/system_reasons.hpp"
 #include "unprivileged.hpp"
 
 namespace tesmara {
@@ -136,7 +137,7 @@ TEST_F(FileWriteTest, WhatLiesAtTheChosenName) {
         const auto before = fs::symlink_status(target).type();
         const auto failure = writeFileAtomically(target, "new bytes");
         if (c.refusal == FileRefusal::None) {
-            ASSERT_FALSE(failure) << englishReason(*failure);
+            ASSERT_FALSE(failure) << failureReason(*failure, Language::English);
             EXPECT_EQ(readBytes(target), "new bytes");
             EXPECT_EQ(modeOf(target), c.mode);
             EXPECT_EQ(fs::symlink_status(target).type(),
@@ -144,8 +145,8 @@ TEST_F(FileWriteTest, WhatLiesAtTheChosenName) {
         } else {
             ASSERT_TRUE(failure);
             EXPECT_EQ(failure->refusal, c.refusal);
-            EXPECT_NE(englishReason(*failure).find(c.mention), std::string::npos)
-                << englishReason(*failure);
+            EXPECT_NE(failureReason(*failure, Language::English).find(c.mention), std::string::npos)
+                << failureReason(*failure, Language::English);
             EXPECT_EQ(fs::symlink_status(target).type(), before);
         }
         if (failure && fs::is_regular_file(target)) {
@@ -195,7 +196,7 @@ TEST_F(FileWriteTest, PlantedLinksNeverReceiveTheBytes) {
     const auto always = [] { return std::string(".n0"); };
     const auto failure = writeFileAtomically(target, "newer", always);
     ASSERT_TRUE(failure);
-    EXPECT_EQ(englishReason(*failure), std::strerror(EEXIST));
+    EXPECT_EQ(failureReason(*failure, Language::English), std::strerror(EEXIST));
     EXPECT_EQ(readBytes(target), "new");
     EXPECT_EQ(readBytes(victim), "precious");
     for (int i = 0; i < 5; ++i) {
@@ -238,7 +239,7 @@ TEST_F(FileWriteTest, WithoutPermissionNothingIsWritten) {
             if (!failure) {
                 return 0;
             }
-            message = englishReason(*failure);
+            message = failureReason(*failure, Language::English);
             return 10 + static_cast<int>(failure->refusal);
         });
         EXPECT_EQ(run.status, 10 + static_cast<int>(c.refusal)) << run.message;

@@ -66,7 +66,7 @@ TEST_F(WorkspaceTest, MissingFilesAreNotMadeAgainAndAreNamed) {
     const auto error = present.appendMain("M01\r\n");
     ASSERT_TRUE(error);
     EXPECT_NE(error->find(pathText(present.mainFile())), std::string::npos);
-    EXPECT_NE(error->find("No such file or directory"), std::string::npos);
+    EXPECT_NE(error->find("文件或文件夹不存在"), std::string::npos);
     EXPECT_FALSE(fs::exists(present.mainFile()));
     const WorkspaceRead read = present.read();
     EXPECT_EQ(read.texts.main, "");

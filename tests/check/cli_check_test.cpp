@@ -1,6 +1,7 @@
 // tesmara-cli check, expand and plot: exit statuses, output forms, usage errors.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -9,6 +10,7 @@
 
 #include "cli/cli.hpp"
 #include "cli/cli_run.hpp"
+#include "cli/cli_text.hpp"
 #include "cli/png.hpp"
 
 namespace tesmara {
@@ -91,6 +93,99 @@ TEST_F(CheckCli, JsonNamesCodesAndLines) {
                          "\"line\":3,\"column\":7,\"message\":\""),
               std::string::npos)
         << r.out;
+}
+
+// Sets the locale variables for one test and puts the old ones back.
+class LocaleVariables {
+public:
+    LocaleVariables(const char* all, const char* messages, const char* lang) {
+        for (const char* name : kNames) {
+            const char* old = std::getenv(name);
+            m_old.emplace_back(old != nullptr ? old : "");
+        }
+        set(all, messages, lang);
+    }
+    ~LocaleVariables() { set(m_old[0].c_str(), m_old[1].c_str(), m_old[2].c_str()); }
+
+private:
+    static constexpr const char* kNames[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+    static void set(const char* all, const char* messages, const char* lang) {
+        const char* values[] = {all, messages, lang};
+        for (int i = 0; i < 3; ++i) {
+#ifdef _WIN32
+            _putenv_s(kNames[i], values[i]);
+#else
+            if (*values[i] != '\0') {
+                setenv(kNames[i], values[i], 1);
+            } else {
+                unsetenv(kNames[i]);
+            }
+#endif
+        }
+    }
+    std::vector<std::string> m_old;
+};
+
+TEST_F(CheckCli, LanguageFollowsTheLocaleUnlessLangIsGiven) {
+    struct Case {
+        const char* all;
+        const char* messages;
+        const char* lang;
+        std::vector<std::string_view> extra;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"", "", "zh_CN.UTF-8", {}, "错误：第 3 行第 7 列：数字中有逗号“,”"},
+        {"", "zh_TW.UTF-8", "C", {}, "加工时间：约"},
+        {"C.UTF-8", "", "zh_CN.UTF-8", {}, "error: line 3, column 7: ',' in a number"},
+        {"", "", "zh_CN.UTF-8", {"--lang", "en"}, "cycle time: "},
+        {"C", "", "", {"--lang", "zh"}, "[decimal-comma]"},
+        {"C", "", "", {"--lang", "zh"}, "程序提前停止"},
+    };
+    const std::string bad = path("bad.nc");
+    for (const Case& c : cases) {
+        const LocaleVariables locale(c.all, c.messages, c.lang);
+        std::vector<std::string_view> args = {"check", bad};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        const CliRun r = runCli(args);
+        EXPECT_EQ(r.status, cli::kFailure);
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << c.lang << "\n" << r.out;
+    }
+    const LocaleVariables chinese("", "", "zh_CN.UTF-8");
+    const CliRun json = runCli({"check", bad, "--json"});
+    EXPECT_NE(json.out.find("\"code\":\"decimal-comma\",\"program\":0,\"line\":3,\"column\":7,"
+                            "\"message\":\"数字中有逗号"),
+              std::string::npos)
+        << json.out;
+    const std::string missing = path("missing.nc");
+    const CliRun unread = runCli({"check", missing});
+    EXPECT_EQ(unread.status, cli::kFailure);
+    EXPECT_EQ(unread.err, "tesmara-cli check: 无法读取 " + missing + "：文件或文件夹不存在\n");
+    const std::string svg = path("chinese.svg");
+    ASSERT_EQ(runCli({"plot", path("good.nc"), "-o", svg}).status, cli::kOk);
+    const std::string picture = readFile(svg);
+    EXPECT_NE(picture.find("侧视 (X, Z)"), std::string::npos) << picture;
+    EXPECT_NE(picture.find("加工时间约"), std::string::npos);
+    const UsageCase wrong[] = {
+        {{"check", bad, "--lang", "fr"}, {"--lang", "en or zh", "'fr'"}},
+        {{"check", bad, "--lang"}, {"--lang", "needs a value"}},
+        {{"expand", bad, "--lang", "zh_CN"}, {"en or zh"}},
+    };
+    expectUsageErrors(wrong);
+}
+
+TEST(CliTexts, EveryTextHasBothLanguagesWithTheSamePlaceholders) {
+    for (int i = 0; i < cli::kCliTextCount; ++i) {
+        const auto text = static_cast<cli::CliText>(i);
+        const std::string_view english = cli::cliTemplate(text, Language::English);
+        const std::string_view chinese = cli::cliTemplate(text, Language::Chinese);
+        EXPECT_FALSE(english.empty() || chinese.empty()) << i;
+        for (const char* p : {"{0}", "{1}", "{2}"}) {
+            EXPECT_EQ(english.find(p) == std::string_view::npos,
+                      chinese.find(p) == std::string_view::npos)
+                << chinese;
+        }
+    }
 }
 
 TEST_F(CheckCli, ExpandWritesPlainGCodeAndRefusesAProgramWithErrors) {

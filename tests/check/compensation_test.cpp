@@ -70,7 +70,7 @@ class CentrePath : public testing::TestWithParam<PathCase> {};
 
 TEST_P(CentrePath, FollowsTheOffsetTheControlWouldCut) {
     const CheckResult r = checkWith(GetParam().program);
-    ASSERT_FALSE(r.hasError()) << r.diagnostics.front().message;
+    ASSERT_FALSE(r.hasError()) << renderMessage(r.diagnostics.front());
     const std::vector<Point3>& want = GetParam().points;
     std::vector<Point3> got;
     for (const Segment& s : r.centrePath) {
@@ -152,9 +152,9 @@ TEST_P(Refusal, NamesTheLineAndTheRadius) {
     const CheckResult r = checkWith(c.program);
     ASSERT_TRUE(r.hasError());
     const Diagnostic& d = r.diagnostics.back();
-    EXPECT_EQ(d.code, c.code) << d.message;
+    EXPECT_EQ(d.code, c.code) << renderMessage(d);
     EXPECT_EQ(d.line, c.line);
-    EXPECT_NE(d.message.find(c.mentions), std::string::npos) << d.message;
+    EXPECT_NE(renderMessage(d).find(c.mentions), std::string::npos) << renderMessage(d);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, Refusal, testing::ValuesIn(kRefusals),

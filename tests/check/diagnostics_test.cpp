@@ -33,7 +33,7 @@ const DiagnosticCase kCases[] = {
     {Code::Syntax, "M6 T\n", 1, 0, "T has no value"},
     {Code::Syntax, "#1=\n", 1, 0, "field empty"},
     {Code::Syntax, "G1 X. F100.\n", 1, 5, "number is missing"},
-    {Code::Syntax, "G1 X1. \xe4\xb8\x80\n", 1, 8, "byte 0xE4 is not expected"},
+    {Code::Syntax, "G1 X1. \xe4\xb8\x80\n", 1, 8, "the character '一' cannot stand in a program"},
     {Code::DecimalComma, "#1=1\nG1 X12,5 F100.\n", 2, 7, "decimal point"},
     {Code::UnknownAddress, "G1 K5.\n", 1, 4, "address K"},
     {Code::RepeatedAddress, "G1 X1. X2.\n", 1, 8, "X appears twice"},
@@ -59,8 +59,9 @@ const DiagnosticCase kCases[] = {
     {Code::Alarm, "#1=1\nIF[#1GT0] THEN #3000=1(DAO JU TAI XIAO)\n", 2, 0, "DAO JU TAI XIAO"},
     {Code::SubprogramNesting, "O1\nM98 P1\n", 2, 0, "levels deep"},
     {Code::BlockLimit, "N1 GOTO1\n", 1, 0, "does not end"},
-    {Code::ToolTooLarge, std::string(kReady) + "G0 X0 Y0\nG41 G1 X5. Y0 D3 F100.\nG3 I-5.\nG40 G1 X0 Y0\n", 5,
-     0, "radius 5 (D3)", kTools},
+    {Code::ToolTooLarge,
+     std::string(kReady) + "G0 X0 Y0\nG41 G1 X5. Y0 D3 F100.\nG3 I-5.\nG40 G1 X0 Y0\n", 5, 0,
+     "radius 5 (D3)", kTools},
     {Code::CompensationInterference,
      std::string(kReady) + "G0 X0 Y-10.\nG41 D1 G1 X0 Y0 F100.\nX1.\nY10.\nG40 X-5.\n", 5, 0,
      "radius 2 (D1)", kTools},
@@ -110,14 +111,15 @@ TEST_P(Diagnostics, ReportsTheFaultOnItsLine) {
                                  [&](const Diagnostic& d) { return d.code == c.code; });
     ASSERT_NE(it, r.diagnostics.end()) << "no " << codeId(c.code) << " for:\n" << c.program;
     EXPECT_EQ(it->severity, severityOf(c.code));
-    EXPECT_EQ(it->line, c.line) << it->message;
+    const std::string message = renderMessage(*it);
+    EXPECT_EQ(it->line, c.line) << message;
     if (c.column != 0) {
-        EXPECT_EQ(it->column, c.column) << it->message;
+        EXPECT_EQ(it->column, c.column) << message;
     }
-    EXPECT_NE(it->message.find(c.mentions), std::string::npos) << it->message;
+    EXPECT_NE(message.find(c.mentions), std::string::npos) << message;
     EXPECT_EQ(r.hasError(), severityOf(c.code) == Severity::Error);
     EXPECT_EQ(r.diagnostics.size(), 1u)
-        << "only the fault under test: " << r.diagnostics.back().message;
+        << "only the fault under test: " << renderMessage(r.diagnostics.back());
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, Diagnostics, testing::ValuesIn(kCases), [](const auto& info) {

@@ -112,7 +112,7 @@ TEST_P(Expand, CheckingTheExpandedProgramGivesTheSameToolpath) {
         generated(goldenArgs(fs::path(TESMARA_GOLDEN_DIR) / GetParam() / "typical.args"));
     std::string plain;
     const CheckResult original = checkProgram(program, expandingInto(plain));
-    ASSERT_FALSE(original.hasError()) << original.diagnostics.front().message;
+    ASSERT_FALSE(original.hasError()) << renderMessage(original.diagnostics.front());
     EXPECT_EQ(plain.find('#'), std::string::npos) << "no macro left";
     EXPECT_EQ(plain.find("G52"), std::string::npos);
     EXPECT_EQ(plain.find("G16"), std::string::npos);
@@ -123,7 +123,7 @@ TEST_P(Expand, CheckingTheExpandedProgramGivesTheSameToolpath) {
     EXPECT_FALSE(std::regex_search(plain, withoutPoint)) << "every value has a decimal point";
 
     const CheckResult again = checkProgram(plain);
-    EXPECT_TRUE(again.diagnostics.empty()) << again.diagnostics.front().message;
+    EXPECT_TRUE(again.diagnostics.empty()) << renderMessage(again.diagnostics.front());
     expectSameToolpath(original, again);
     EXPECT_NEAR(original.summary.cycleSeconds, again.summary.cycleSeconds, 1e-3);
 }
@@ -161,7 +161,7 @@ TEST_P(ExpandBlock, WritesOnlyTheCommandedAxes) {
     std::string expanded;
     options.expandTo = [&expanded](std::string_view piece) { expanded.append(piece); };
     const CheckResult r = checkProgram(GetParam().program, options);
-    ASSERT_FALSE(r.hasError()) << r.diagnostics.front().message;
+    ASSERT_FALSE(r.hasError()) << renderMessage(r.diagnostics.front());
     std::string want = GetParam().lines;
     std::string crlf;
     for (const char c : want) {

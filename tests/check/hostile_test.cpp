@@ -56,7 +56,7 @@ TEST_P(Overflow, IsAnErrorAtTheLineThatMadeItAndNoFigureIsInfinite) {
     const CheckResult r = checkProgram(c.program, options);
     ASSERT_EQ(r.diagnostics.size(), 1u);
     EXPECT_EQ(r.diagnostics[0].code, Code::OutOfRange);
-    EXPECT_EQ(r.diagnostics[0].line, c.line) << r.diagnostics[0].message;
+    EXPECT_EQ(r.diagnostics[0].line, c.line) << renderMessage(r.diagnostics[0]);
     const Summary& s = r.summary;
     EXPECT_TRUE(std::isfinite(s.feedLength + s.rapidLength + s.cycleSeconds));
     for (const Segment& seg : r.segments) {
@@ -85,8 +85,8 @@ TEST(Hostile, LargeFiniteNumbersAreWrittenWithAllTheirDigits) {
     EXPECT_TRUE(std::regex_search(expanded, std::regex("\nG0 X[0-9]{71}\\. Y0\\. Z5\\.\r\n")))
         << expanded;
     EXPECT_EQ(durationText(59.4), "59 s");
-    EXPECT_EQ(durationText(3600 * 24 + 61), "1441 min 1 s");
-    EXPECT_EQ(durationText(6e20), "10000000000000000000 min 0 s");
+    EXPECT_EQ(durationText(3600 * 24 + 61), "24 h 1 min 1 s");
+    EXPECT_EQ(durationText(6e20), "166666666666666656 h 0 min 0 s");
 }
 
 // A long expression in an endless loop: the expression's work counts towards

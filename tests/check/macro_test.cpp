@@ -105,7 +105,7 @@ TEST_P(Macro, LeavesTheExpectedVariables) {
     const MacroCase& c = GetParam();
     const CheckResult r = checkProgram(c.program);
     for (const Diagnostic& d : r.diagnostics) {
-        ADD_FAILURE() << "line " << d.line << ": " << d.message;
+        ADD_FAILURE() << "line " << d.line << ": " << renderMessage(d);
     }
     EXPECT_TRUE(r.summary.ended);
     for (const Expect& e : c.expect) {
@@ -146,7 +146,7 @@ TEST(Macro, ASignChainIsAnErrorNotARecursion) {
     const CheckResult many = checkProgram("#1=" + std::string(200'000, '-') + "1\n");
     ASSERT_EQ(many.diagnostics.size(), 1u);
     EXPECT_EQ(many.diagnostics[0].code, Code::Syntax);
-    EXPECT_NE(many.diagnostics[0].message.find("signs in a row"), std::string::npos);
+    EXPECT_NE(renderMessage(many.diagnostics[0]).find("signs in a row"), std::string::npos);
     EXPECT_EQ(checkProgram("#1=--1\n#2=3--2\n").variable(1), 1.0);
 }
 

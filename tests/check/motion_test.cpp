@@ -57,7 +57,7 @@ class EndPoint : public testing::TestWithParam<EndCase> {};
 
 TEST_P(EndPoint, LeavesTheToolWhereTheControlWould) {
     const CheckResult r = fromWorkZero(GetParam().program);
-    ASSERT_FALSE(r.hasError()) << r.diagnostics.front().message;
+    ASSERT_FALSE(r.hasError()) << renderMessage(r.diagnostics.front());
     const Point3 e = lastSegment(r).end;
     const Point3 want = GetParam().end;
     EXPECT_NEAR(e.x, want.x, 1e-6);
@@ -112,7 +112,7 @@ class Arc : public testing::TestWithParam<ArcCase> {};
 TEST_P(Arc, HasTheControlsCentreAndSweep) {
     const ArcCase& c = GetParam();
     const CheckResult r = fromWorkZero(std::string("G0 X10. Y0\nG1 F100.\n") + c.program);
-    ASSERT_FALSE(r.hasError()) << r.diagnostics.front().message;
+    ASSERT_FALSE(r.hasError()) << renderMessage(r.diagnostics.front());
     const Segment& s = lastSegment(r);
     ASSERT_EQ(s.shape, Shape::Arc);
     EXPECT_NEAR(s.centreX, c.centreX, kTol);

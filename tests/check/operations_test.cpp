@@ -25,7 +25,7 @@ CheckResult checkClean(const std::vector<std::string>& args,
     CheckResult r = checkProgram(program);
     for (const Diagnostic& d : r.diagnostics) {
         if (d.code != expected) {
-            ADD_FAILURE() << "line " << d.line << ": " << d.message;
+            ADD_FAILURE() << "line " << d.line << ": " << renderMessage(d);
         }
     }
     EXPECT_TRUE(r.summary.ended);
@@ -291,7 +291,8 @@ TEST_P(OperatorMistake, GivesAClearDiagnostic) {
     const auto it = std::find_if(r.diagnostics.begin(), r.diagnostics.end(),
                                  [&](const Diagnostic& d) { return d.code == GetParam().code; });
     ASSERT_NE(it, r.diagnostics.end()) << codeId(GetParam().code);
-    EXPECT_NE(it->message.find(GetParam().mentions), std::string::npos) << it->message;
+    const std::string message = renderMessage(*it);
+    EXPECT_NE(message.find(GetParam().mentions), std::string::npos) << message;
     EXPECT_TRUE(r.hasError());
 }
 

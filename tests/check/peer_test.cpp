@@ -140,7 +140,7 @@ void expectPeerAgrees(const std::string& program, Peer& peer) {
     std::string expanded;
     options.expandTo = [&expanded](std::string_view piece) { expanded.append(piece); };
     const CheckResult unknownStart = checkProgram(program, options);
-    ASSERT_FALSE(unknownStart.hasError()) << unknownStart.diagnostics.front().message;
+    ASSERT_FALSE(unknownStart.hasError()) << renderMessage(unknownStart.diagnostics.front());
     const std::string unknownText = expanded;
     std::string body = unknownText;
     body = body.substr(body.find("G90 G17 G94"));

@@ -97,7 +97,8 @@ TEST_F(HoleFiles, CsvHeaderThatCannotBeUsedAddsNothing) {
 
 TEST_F(HoleFiles, FileThatCannotBeReadIsOneProblemWithTheReason) {
     const HoleImport missing = readHoleCsvFile(m_dir / "none.csv", kMultiHole);
-    expectProblems(missing, {{0, ImportError::FileUnreadable, "No such file or directory"}});
+    expectProblems(missing, {{0, ImportError::FileUnreadable, ""}});
+    EXPECT_EQ(missing.problems[0].systemError, std::errc::no_such_file_or_directory);
     const HoleImport folder = readDxfHoles(m_dir, std::nullopt);
     expectProblems(folder, {{0, ImportError::NotRegularFile, ""}});
     // A named pipe nobody writes to would block the reader for ever.

@@ -196,7 +196,7 @@ TEST_F(HoleListTest, ImportedFilesListTheirBadRowsAndAddTheRest) {
     answerNextDialog(missing);
     panel->importCsv(pathIn("none.csv"));
     ASSERT_EQ(missing.problems.size(), 1);
-    EXPECT_TRUE(missing.problems[0].startsWith("无法读取：")) << missing.problems[0].toStdString();
+    EXPECT_EQ(missing.problems[0], "无法读取：文件或文件夹不存在") << "the reason in Chinese";
     EXPECT_EQ(panel->table()->rowCount(), 3);
 }
 

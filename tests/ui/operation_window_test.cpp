@@ -362,7 +362,7 @@ TEST_F(OperationWindowTest, SaveToAPathThatCannotBeWrittenIsTold) {
         const char* reason;
     };
     const Case cases[] = {
-        {"missing/part", [](const fs::path&) {}, "No such file or directory"},
+        {"missing/part", [](const fs::path&) {}, "文件或文件夹不存在"},
         {"readonly",
          [](const fs::path& p) {
              writeBytes(p, "old");

@@ -1,10 +1,13 @@
 // The toolpath preview beside every operation window: what it shows after
 // Generate, how a diagnostic leads to its line, and hiding it for the run.
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextBlock>
 #include <QThreadPool>
@@ -91,7 +94,8 @@ public:
         ASSERT_EQ(list->count() - fieldRows, static_cast<int>(expected.diagnostics.size()));
         for (int row = fieldRows; row < list->count(); ++row) {
             const auto& d = expected.diagnostics[static_cast<std::size_t>(row - fieldRows)];
-            EXPECT_TRUE(list->item(row)->text().contains(QString::fromStdString(d.message)))
+            EXPECT_TRUE(list->item(row)->text().contains(
+                QString::fromStdString(check::renderMessage(d, Language::Chinese))))
                 << list->item(row)->text().toStdString();
         }
     }
@@ -200,6 +204,61 @@ TEST_F(PreviewTest, ChoosingADiagnosticSelectsItsLine) {
         EXPECT_EQ(cursor.block().blockNumber(), found->line - 1);
         EXPECT_EQ(cursor.selectedText(), line);
         EXPECT_EQ(window->preview()->pathView().highlightedLine(), found->line);
+        closeWindow(window);
+    }
+}
+
+// The operator reads the pane in Chinese: every diagnostic and the summary,
+// with the place of each fault; only G-code, numbers and units stay as written.
+TEST_F(PreviewTest, EverythingThePaneSaysIsChinese) {
+    const FaultyField kCases[] = {
+        {"feedRate", "深", check::Code::Syntax},
+        {"coordY", "12,5", check::Code::DecimalComma},
+        {"depthPerCut", "0", check::Code::BlockLimit},
+        {"circleDiameter", "0", check::Code::ArcRadiusNotPositive},
+    };
+    const QRegularExpression english(QStringLiteral("[a-z]{3,}"));
+    start();
+    for (const FaultyField& c : kCases) {
+        SCOPED_TRACE(c.field);
+        std::vector<QString> args = typicalArgs(kCircleHole);
+        const QString value = QString::fromUtf8(c.value);
+        if (value.front().unicode() < 0x80) {
+            args.push_back(QStringLiteral("%1=%2").arg(c.field, value));
+        }
+        OperationWindow* window = generate(kCircleHole, args);
+        if (value.front().unicode() >= 0x80) {
+            // An input method commits the character; no key types it.
+            auto* edit =
+                window->findChild<QLineEdit*>(qtText(findField(kCircleHole, c.field)->control));
+            edit->selectAll();
+            QInputMethodEvent commit;
+            commit.setCommitString(value);
+            QCoreApplication::sendEvent(edit, &commit);
+            click(window, kCircleHole.generateButton);
+            waitForPreview(window);
+        }
+        QStringList texts;
+        for (const QLabel* label : window->preview()->findChildren<QLabel*>()) {
+            texts << label->text();
+        }
+        QListWidget* list = diagnosticsList(window);
+        ASSERT_GT(list->count(), 0);
+        const int fieldRows = window->preview()->fieldRows();
+        for (int row = 0; row < list->count(); ++row) {
+            texts << list->item(row)->text();
+            // A field's line names the field; a diagnostic's names its line.
+            const QString place = row < fieldRows ? QStringLiteral("字段「") : QStringLiteral("第 ");
+            EXPECT_TRUE(list->item(row)->text().contains(place)) << "its place";
+        }
+        for (QString text : texts) {
+            text.remove(QStringLiteral("mm/min"));
+            EXPECT_FALSE(text.contains(english)) << text.toStdString();
+        }
+        if (c.code == check::Code::Syntax) {
+            EXPECT_TRUE(texts.join('\n').contains(QStringLiteral("不是数字的字符「深」")))
+                << texts.join('\n').toStdString();
+        }
         closeWindow(window);
     }
 }

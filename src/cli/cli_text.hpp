@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "program/language.hpp"
+
+namespace tesmara::cli {
+
+// What check, expand and plot tell about their input and output beyond the
+// report; usage errors, which name the options, stay English.
+enum class CliText {
+    CannotRead,       // {0} the file, {1} the reason
+    StandardInput,    // the name of standard input in CannotRead
+    ToolTableLine,    // {0} the file, {1} the line, {2} the reason
+    ExpandHasErrors,  // nothing written
+    ExpandNoRadius,   // {0} the tool table, {1} the register
+    PlotHasErrors,    // drawn as far as it ran
+};
+
+constexpr int kCliTextCount = static_cast<int>(CliText::PlotHasErrors) + 1;
+
+std::string_view cliTemplate(CliText text, Language language);
+std::string cliText(CliText text, Language language, const std::vector<std::string>& args = {});
+
+}  // namespace tesmara::cli

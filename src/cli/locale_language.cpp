@@ -1,0 +1,26 @@
+#include "cli/locale_language.hpp"
+
+#include "app/system_text.hpp"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace tesmara::cli {
+
+Language localeLanguage() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const std::optional<std::string> value = environmentText(name);
+        if (value && !value->empty()) {
+            return value->starts_with("zh") ? Language::Chinese : Language::English;
+        }
+    }
+#ifdef _WIN32
+    if (PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_CHINESE) {
+        return Language::Chinese;
+    }
+#endif
+    return Language::English;
+}
+
+}  // namespace tesmara::cli

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "program/language.hpp"
+
+namespace tesmara::cli {
+
+// The language the user's locale asks for: LC_ALL, else LC_MESSAGES, else
+// LANG, Chinese when the first one set starts with "zh". With none set,
+// Windows gives the user's interface language; elsewhere English.
+Language localeLanguage();
+
+}  // namespace tesmara::cli

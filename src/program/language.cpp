@@ -1,0 +1,51 @@
+#include "program/language.hpp"
+
+#include <bitset>
+
+namespace tesmara {
+
+namespace {
+
+constexpr int kMaxPlaceholders = 10;
+
+// The placeholder index at `i` ("{3}" gives 3), or -1 when there is none.
+int placeholderAt(std::string_view pattern, std::size_t i) {
+    if (i + 2 < pattern.size() && pattern[i] == '{' && pattern[i + 2] == '}' &&
+        pattern[i + 1] >= '0' && pattern[i + 1] <= '9') {
+        return pattern[i + 1] - '0';
+    }
+    return -1;
+}
+
+}  // namespace
+
+std::string fillTemplate(std::string_view pattern, std::span<const std::string> args) {
+    std::string out;
+    out.reserve(pattern.size() + 16);
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const int n = placeholderAt(pattern, i);
+        if (n >= 0 && static_cast<std::size_t>(n) < args.size()) {
+            out += args[static_cast<std::size_t>(n)];
+            i += 2;
+        } else {
+            out += pattern[i];
+        }
+    }
+    return out;
+}
+
+bool placeholdersMatch(std::string_view pattern, int count) {
+    std::bitset<kMaxPlaceholders> used;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const int n = placeholderAt(pattern, i);
+        if (n >= count) {
+            return false;
+        }
+        if (n >= 0) {
+            used.set(static_cast<std::size_t>(n));
+        }
+    }
+    return static_cast<int>(used.count()) == count;
+}
+
+}  // namespace tesmara
