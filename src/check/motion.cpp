@@ -30,6 +30,22 @@ double length(const Segment& s) {
     return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
+// hypot(dx, dy) < kSamePoint, without hypot where one axis decides: hypot is
+// never below either of them.
+bool samePoint(double dx, double dy) {
+    if (dx == 0.0 && dy == 0.0) {
+        return true;
+    }
+    if (std::fabs(dx) >= kSamePoint || std::fabs(dy) >= kSamePoint) {
+        return false;
+    }
+    return std::hypot(dx, dy) < kSamePoint;
+}
+
+double startAngle(const Segment& s) {
+    return std::atan2(s.start.y - s.centreY, s.start.x - s.centreX);
+}
+
 // Whether the arc's whole circle, over its Z, lies within the extents: then
 // none of its points can widen them. Most arcs of a loop are like that.
 bool arcWithin(const Segment& s, const Extents& e) {
@@ -39,7 +55,9 @@ bool arcWithin(const Segment& s, const Extents& e) {
            std::min(s.start.z, s.end.z) >= e.min.z && std::max(s.start.z, s.end.z) <= e.max.z;
 }
 
-// Start, end and every point on an axis through the centre that the sweep passes.
+// Start, end and every point on an axis through the centre that the sweep
+// passes. The start angle is computed here: a full circle that is not kept
+// for drawing has none.
 void addArcExtents(const Segment& s, Extents& extents) {
     if (arcWithin(s, extents)) {
         return;
@@ -48,11 +66,12 @@ void addArcExtents(const Segment& s, Extents& extents) {
     extents.add(s.end);
     constexpr double kQuarter = kPi / 2;
     constexpr double kCos[] = {1, 0, -1, 0};
-    const double from = std::min(s.startAngle, s.startAngle + s.sweep);
-    const double to = std::max(s.startAngle, s.startAngle + s.sweep);
+    const double angle = startAngle(s);
+    const double from = std::min(angle, angle + s.sweep);
+    const double to = std::max(angle, angle + s.sweep);
     for (double k = std::ceil(from / kQuarter); k * kQuarter <= to; ++k) {
         const int q = static_cast<int>(k) & 3;  // two's complement keeps negative k in 0..3
-        const double t = (k * kQuarter - s.startAngle) / s.sweep;
+        const double t = (k * kQuarter - angle) / s.sweep;
         extents.add({s.centreX + s.radius * kCos[q], s.centreY + s.radius * kCos[(q + 3) & 3],
                      s.start.z + t * (s.end.z - s.start.z)});
     }
@@ -189,14 +208,15 @@ bool Machine::planArc(const Words& w, const ModalState& next, Segment& arc) {
     const Point3& e = arc.end;
     const double dx = e.x - s.x;
     const double dy = e.y - s.y;
-    const double d = std::hypot(dx, dy);
+    const bool circle = samePoint(dx, dy);
     if (w.has(Address::R)) {
+        const double d = std::hypot(dx, dy);
         const double r = std::fabs(w[Address::R]);
         if (r < kSamePoint) {
             return error(Code::ArcRadiusNotPositive,
                          "R" + formatNumber(w[Address::R]) + ": the arc's radius has become zero");
         }
-        if (d < kSamePoint) {
+        if (circle) {
             return error(Code::ArcWithoutCentre,
                          "an arc with R cannot be a full circle; use I and J");
         }
@@ -222,15 +242,19 @@ bool Machine::planArc(const Words& w, const ModalState& next, Segment& arc) {
         return error(Code::ArcRadiusNotPositive,
                      "the arc's centre lies on its start point: its radius has become zero");
     }
-    if (!radiusKeepsItsSign(w, arc)) {
+    if (!radiusKeepsItsSign(w, arc, circle)) {
         return false;
     }
     arc.shape = Shape::Arc;
     arc.clockwise = cw;
-    arc.startAngle = std::atan2(s.y - arc.centreY, s.x - arc.centreX);
-    double sweep = std::atan2(e.y - arc.centreY, e.x - arc.centreX) - arc.startAngle;
-    if (d < kSamePoint) {
-        sweep = 0.0;
+    // A full circle needs no angle for its sweep, and one past the segment
+    // limit none at all: the extents compute it where they need it.
+    if (!circle || m_result.segments.size() < m_options.segmentLimit) {
+        arc.startAngle = startAngle(arc);
+    }
+    double sweep = 0.0;
+    if (!circle) {
+        sweep = std::atan2(e.y - arc.centreY, e.x - arc.centreX) - arc.startAngle;
     }
     while (cw ? sweep >= 0.0 : sweep <= 0.0) {
         sweep += cw ? -2 * kPi : 2 * kPi;
@@ -250,10 +274,9 @@ void Machine::growSegments() {
 // A radius a loop shrinks turns negative silently: R changes sign, or a full
 // circle by I and J starts on the other side of its centre than when the same
 // line ran before.
-bool Machine::radiusKeepsItsSign(const Words& w, const Segment& arc) {
+bool Machine::radiusKeepsItsSign(const Words& w, const Segment& arc, bool circle) {
     const double dx = arc.start.x - arc.centreX;
     const double dy = arc.start.y - arc.centreY;
-    const bool circle = std::hypot(arc.end.x - arc.start.x, arc.end.y - arc.start.y) < kSamePoint;
     std::int8_t side = 0;
     if (w.has(Address::R)) {
         side = w[Address::R] < 0.0 ? -1 : 1;
@@ -289,15 +312,19 @@ bool Machine::plan(const NcBlock& nc, const Words& w, ModalState& next) {
         const bool arc = next.motion == Motion::ArcCw || next.motion == Motion::ArcCcw;
         const std::uint16_t centre = bit(Address::I) | bit(Address::J) | bit(Address::R);
         if ((w.present & kAxes) || (arc && (w.present & centre))) {
-            settleStart(w, false, next);
-            makeRoom();
-            Segment& s = segments.emplace_back();
+            if (next.unsettled != 0) {
+                settleStart(w, false, next);
+            }
+            // Planned aside and stored whole: most moves go to memory not yet in the cache.
+            Segment s;
             s.start = next.position;
             s.end = target(w, next);
             if (arc && !planArc(w, next, s)) {
                 return false;
             }
             s.kind = next.motion == Motion::Rapid ? MoveKind::Rapid : MoveKind::Feed;
+            makeRoom();
+            segments.push_back(s);
         }
     }
     for (std::size_t i = first; i < segments.size(); ++i) {
@@ -325,14 +352,17 @@ void Machine::warn(const Block& block, Code code, std::string message, int colum
 }
 
 // No position, length or time may overflow; every figure stays a number.
-bool Machine::finite(std::size_t first) {
+// Gives the lengths of the block's moves, which the accounting reads.
+bool Machine::finite(std::size_t first, double* lengths) {
     const std::vector<Segment>& segments = m_result.segments;
     for (std::size_t i = first; i < segments.size(); ++i) {
         const Segment& s = segments[i];
-        const double values[] = {s.start.x, s.start.y, s.start.z, s.end.x, s.end.y,  s.end.z,
-                                 s.centreX, s.centreY, s.radius,  s.sweep, length(s)};
-        if (!std::all_of(std::begin(values), std::end(values),
-                         [](double v) { return std::isfinite(v); })) {
+        lengths[i - first] = length(s);
+        // Zero times a number is zero; times infinity or NaN it is NaN.
+        const double zero = s.start.x * 0 + s.start.y * 0 + s.start.z * 0 + s.end.x * 0 +
+                            s.end.y * 0 + s.end.z * 0 + s.centreX * 0 + s.centreY * 0 +
+                            s.radius * 0 + s.sweep * 0 + lengths[i - first] * 0;
+        if (zero != 0.0) {
             return error(Code::OutOfRange, "a position of this block is too large to compute");
         }
     }
@@ -351,10 +381,11 @@ bool Machine::totalsFinite(const Totals& before) {
     return error(Code::OutOfRange, "the lengths or the time of the run are too large to compute");
 }
 
-// Warnings about the block as a whole, before it moves.
+// Warnings about a G43 or a G28 block as a whole, before it moves; no other
+// block has any.
 void Machine::inspect(const Block& block, const NcBlock& nc, const Words& w, const ModalState& next,
                       std::size_t first) {
-    const auto column = [&](Address a) { return int(nc.columns[static_cast<int>(a)]); };
+    const auto column = [&](Address a) { return m_text.column(nc, a); };
     const int tool = next.tool != 0 ? next.tool : next.selectedTool;
     if (nc.lengthComp == 1 && w.has(Address::H) && tool != 0 && next.lengthRegister != tool) {
         warn(block, Code::LengthOffsetNotTool,
@@ -374,8 +405,7 @@ void Machine::inspect(const Block& block, const NcBlock& nc, const Words& w, con
 
 // Totals and warnings of one planned segment; false for a line that goes
 // nowhere, which is dropped.
-bool Machine::account(const Block& block, Segment& s) {
-    const double len = length(s);
+bool Machine::account(const Block& block, Segment& s, double len) {
     if (s.shape == Shape::Line && len < kSamePoint) {
         return false;
     }
@@ -399,7 +429,7 @@ bool Machine::account(const Block& block, Segment& s) {
         if (s.end.z < -kSamePoint && s.end.z < s.start.z - kSamePoint) {
             warn(block, Code::RapidIntoWork,
                  "rapid move down to Z" + formatNumber(s.end.z) + ", below the work's Z0",
-                 m_text.nc[block.nc].columns[static_cast<int>(Address::Z)]);
+                 m_text.column(m_text.nc[block.nc], Address::Z));
         }
         if (sideways && std::min(s.start.z, s.end.z) < -kSamePoint) {
             warn(block, Code::RapidBelowZero,
@@ -425,7 +455,7 @@ bool Machine::account(const Block& block, Segment& s) {
     }
     // Where the program moved to, not where the tool stood before it began.
     sum.deepestZ = sum.deepestZ ? std::min(*sum.deepestZ, s.end.z) : s.end.z;
-    if (m_expand.enabled() && !m_blockExpanded) {
+    if (m_expanding && !m_blockExpanded) {
         expandCentre(s);
     }
     ++m_moves;
@@ -449,12 +479,15 @@ bool Machine::executeNc(const Block& block) {
     const std::size_t first = segments.size();
     Words w;
     ModalState next = m_state;
-    if (!readWords(nc, w) || !plan(nc, w, next) || !finite(first)) {
+    double lengths[2];  // a block moves at most twice
+    if (!readWords(nc, w) || !plan(nc, w, next) || !finite(first, lengths)) {
         segments.resize(first);
         return false;
     }
-    inspect(block, nc, w, next, first);
-    if (m_expand.enabled()) {
+    if (nc.lengthComp == 1 || nc.home) {
+        inspect(block, nc, w, next, first);
+    }
+    if (m_expanding) {
         expandBefore(nc, w, next);
         m_blockAxes = commandedAxes(w, next);
         // A reference return stays one on the centre path too.
@@ -473,15 +506,16 @@ bool Machine::executeNc(const Block& block) {
         noteLocalOrigin(next);
     }
     m_state = next;
+    m_compensated = m_compensated || next.compensation != Compensation::Off;
     const Summary& sum = m_result.summary;
     const Totals before{sum.feedLength, sum.rapidLength, sum.cycleSeconds};
     std::size_t kept = first;
     for (std::size_t i = first; i < segments.size(); ++i) {
-        if (account(block, segments[i]) && kept++ != i) {
+        if (account(block, segments[i], lengths[i - first]) && kept++ != i) {
             segments[kept - 1] = segments[i];
         }
     }
-    if (m_expand.enabled() && !m_blockExpanded && kept == first) {
+    if (m_expanding && !m_blockExpanded && kept == first) {
         expandMotion(nc, w, next, first);  // no length from the assumed start: as programmed
     }
     segments.resize(std::min(kept, m_options.segmentLimit));
@@ -491,7 +525,7 @@ bool Machine::executeNc(const Block& block) {
     if (hasM(nc, 5)) {
         m_state.spindle = Spindle::Stopped;
     }
-    if (m_expand.enabled()) {
+    if (m_expanding) {
         expandAfter(nc);
     }
     return flow(nc, w);
