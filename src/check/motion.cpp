@@ -119,6 +119,29 @@ void applyModes(const NcBlock& nc, const Words& words, ModalState& next) {
     }
 }
 
+// X and Y of a polar move: radius X and angle Y about the local zero (G90) or
+// the present point (G91).
+void polarTarget(const Words& w, const ModalState& next, const Point3& origin, Point3& t) {
+    const Point3& at = next.position;
+    const Point3 from = next.absolute ? origin : at;
+    const double dx = at.x - origin.x;
+    const double dy = at.y - origin.y;
+    const double r = w.has(Address::X) ? w[Address::X] : (next.absolute ? std::hypot(dx, dy) : 0.0);
+    const double a =
+        w.has(Address::Y) ? w[Address::Y] * kDegree : (next.absolute ? std::atan2(dy, dx) : 0.0);
+    t.x = from.x + r * std::cos(a);
+    t.y = from.y + r * std::sin(a);
+}
+
+// The modes a move runs with.
+void dress(Segment& s, const ModalState& next) {
+    s.feed = next.feed;
+    s.spindle = next.spindle == Spindle::Stopped ? 0.0 : next.speed;
+    s.tool = next.tool;
+    s.compensation = next.compensation;
+    s.compensationRegister = next.compensationRegister;
+}
+
 }  // namespace
 
 Point3 Machine::origin(const ModalState& state) const {
@@ -136,15 +159,7 @@ Point3 Machine::target(const Words& w, const ModalState& next) const {
         t.z = at.z + (w.has(Address::Z) ? w[Address::Z] : 0.0);
     }
     if (next.polar && (w.has(Address::X) || w.has(Address::Y))) {
-        const Point3 from = next.absolute ? origin : at;
-        const double dx = at.x - origin.x;
-        const double dy = at.y - origin.y;
-        const double r =
-            w.has(Address::X) ? w[Address::X] : (next.absolute ? std::hypot(dx, dy) : 0.0);
-        const double a = w.has(Address::Y) ? w[Address::Y] * kDegree
-                                           : (next.absolute ? std::atan2(dy, dx) : 0.0);
-        t.x = from.x + r * std::cos(a);
-        t.y = from.y + r * std::sin(a);
+        polarTarget(w, next, origin, t);
         return t;
     }
     if (next.absolute) {
@@ -304,6 +319,9 @@ bool Machine::plan(const NcBlock& nc, const Words& w, ModalState& next) {
     if (nc.home) {
         settleStart(w, true, next);
         planHome(w, next);
+        for (std::size_t i = first; i < segments.size(); ++i) {
+            dress(segments[i], next);
+        }
     } else if (nc.localShift) {
         next.shift.x = w.has(Address::X) ? w[Address::X] : next.shift.x;
         next.shift.y = w.has(Address::Y) ? w[Address::Y] : next.shift.y;
@@ -323,18 +341,13 @@ bool Machine::plan(const NcBlock& nc, const Words& w, ModalState& next) {
                 return false;
             }
             s.kind = next.motion == Motion::Rapid ? MoveKind::Rapid : MoveKind::Feed;
+            dress(s, next);
             makeRoom();
             segments.push_back(s);
         }
     }
-    for (std::size_t i = first; i < segments.size(); ++i) {
-        Segment& s = segments[i];
-        s.feed = next.feed;
-        s.spindle = next.spindle == Spindle::Stopped ? 0.0 : next.speed;
-        s.tool = next.tool;
-        s.compensation = next.compensation;
-        s.compensationRegister = next.compensationRegister;
-        next.position = s.end;
+    if (segments.size() > first) {
+        next.position = segments.back().end;
     }
     return true;
 }
@@ -355,7 +368,8 @@ void Machine::warn(const Block& block, Code code, std::string message, int colum
 // Gives the lengths of the block's moves, which the accounting reads.
 bool Machine::finite(std::size_t first, double* lengths) {
     const std::vector<Segment>& segments = m_result.segments;
-    for (std::size_t i = first; i < segments.size(); ++i) {
+    const std::size_t made = segments.size();
+    for (std::size_t i = first; i < made; ++i) {
         const Segment& s = segments[i];
         lengths[i - first] = length(s);
         // Zero times a number is zero; times infinity or NaN it is NaN.
@@ -506,19 +520,25 @@ bool Machine::executeNc(const Block& block) {
         noteLocalOrigin(next);
     }
     m_state = next;
-    m_compensated = m_compensated || next.compensation != Compensation::Off;
+    m_compensated |= next.compensation != Compensation::Off;
     const Summary& sum = m_result.summary;
     const Totals before{sum.feedLength, sum.rapidLength, sum.cycleSeconds};
+    // Accounting neither adds nor removes moves: the count is read once.
+    const std::size_t made = segments.size();
+    Segment* const moves = segments.data();
     std::size_t kept = first;
-    for (std::size_t i = first; i < segments.size(); ++i) {
-        if (account(block, segments[i], lengths[i - first]) && kept++ != i) {
-            segments[kept - 1] = segments[i];
+    for (std::size_t i = first; i < made; ++i) {
+        if (account(block, moves[i], lengths[i - first]) && kept++ != i) {
+            moves[kept - 1] = moves[i];
         }
     }
     if (m_expanding && !m_blockExpanded && kept == first) {
         expandMotion(nc, w, next, first);  // no length from the assumed start: as programmed
     }
-    segments.resize(std::min(kept, m_options.segmentLimit));
+    const std::size_t keep = std::min(kept, m_options.segmentLimit);
+    if (keep != made) {
+        segments.resize(keep);
+    }
     if (!totalsFinite(before)) {
         return false;
     }
