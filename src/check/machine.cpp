@@ -137,7 +137,8 @@ bool Machine::condition(const Operand& operand, bool& holds) {
     return true;
 }
 
-bool Machine::dispatch(const Block& b) {
+// Inline in step(), as it runs for every block.
+inline bool Machine::dispatch(const Block& b) {
     bool holds = false;
     switch (b.kind) {
         case BlockKind::Nc:

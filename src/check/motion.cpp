@@ -149,7 +149,7 @@ Point3 Machine::origin(const ModalState& state) const {
     return {offset.x + state.shift.x, offset.y + state.shift.y, offset.z + state.shift.z};
 }
 
-Point3 Machine::target(const Words& w, const ModalState& next) const {
+inline Point3 Machine::target(const Words& w, const ModalState& next) const {
     const Point3 origin = this->origin(next);
     const Point3& at = next.position;
     Point3 t = at;
@@ -217,7 +217,7 @@ void Machine::planHome(const Words& w, const ModalState& next) {
     second.end = home;
 }
 
-bool Machine::planArc(const Words& w, const ModalState& next, Segment& arc) {
+inline bool Machine::planArc(const Words& w, const ModalState& next, Segment& arc) {
     const bool cw = next.motion == Motion::ArcCw;
     const Point3& s = arc.start;
     const Point3& e = arc.end;
@@ -311,8 +311,9 @@ bool Machine::radiusKeepsItsSign(const Words& w, const Segment& arc, bool circle
 }
 
 // Appends the block's motions to the segments; the caller drops them again
-// when the block fails.
-bool Machine::plan(const NcBlock& nc, const Words& w, ModalState& next) {
+// when the block fails. Inline, like the other steps executeNc takes for
+// every NC block.
+inline bool Machine::plan(const NcBlock& nc, const Words& w, ModalState& next) {
     applyModes(nc, w, next);
     std::vector<Segment>& segments = m_result.segments;
     const std::size_t first = segments.size();
@@ -366,7 +367,7 @@ void Machine::warn(const Block& block, Code code, std::string message, int colum
 
 // No position, length or time may overflow; every figure stays a number.
 // Gives the lengths of the block's moves, which the accounting reads.
-bool Machine::finite(std::size_t first, double* lengths) {
+inline bool Machine::finite(std::size_t first, double* lengths) {
     const std::vector<Segment>& segments = m_result.segments;
     const std::size_t made = segments.size();
     for (std::size_t i = first; i < made; ++i) {
@@ -419,7 +420,7 @@ void Machine::inspect(const Block& block, const NcBlock& nc, const Words& w, con
 
 // Totals and warnings of one planned segment; false for a line that goes
 // nowhere, which is dropped.
-bool Machine::account(const Block& block, Segment& s, double len) {
+inline bool Machine::account(const Block& block, Segment& s, double len) {
     if (s.shape == Shape::Line && len < kSamePoint) {
         return false;
     }
