@@ -70,13 +70,13 @@ void generateAndCheckHundredThreadHoles(benchmark::State& state) {
 }
 BENCHMARK(generateAndCheckHundredThreadHoles)->Unit(benchmark::kMillisecond);
 
-// The ring groove in steps of 0.05 expanded: 56,000 lines of plain moves,
-// read and run without any macro.
+// The ring groove in steps of 0.1 expanded: 56,000 lines of plain moves
+// (each pass's positioning move included), read and run without any macro.
 void checkPlainProgram(benchmark::State& state) {
     std::string plain;
     check::CheckOptions options;
     options.expandTo = [&plain](std::string_view piece) { plain.append(piece); };
-    check::checkProgram(fineRingGroove("0.05"), options);
+    check::checkProgram(fineRingGroove("0.1"), options);
     for (auto _ : state) {
         const check::CheckResult r = check::checkProgram(plain);
         benchmark::DoNotOptimize(r.segments.data());

@@ -85,6 +85,9 @@ std::optional<double> CircleCut::finishedDiameter() const {
 }
 
 void summariseCircles(const ToolTable& tools, CheckResult& result) {
+    if (tools.empty()) {
+        return;  // no tool has a width: a long run is not read again
+    }
     const std::vector<Segment>& path =
         result.centrePath.empty() ? result.segments : result.centrePath;
     std::vector<Centre> centres;

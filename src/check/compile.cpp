@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <bit>
 #include <unordered_set>
 
 #include "check/compiled.hpp"
@@ -140,10 +141,10 @@ void Compiler::compileBlock(LineReader& reader, Block& block) {
     }
     block.kind = BlockKind::Nc;
     block.nc = static_cast<int>(m_out.nc.size());
-    NcBlock nc = readNcWords(reader, m_out.ops, [&](int column, std::vector<std::string> args) {
+    const NcWords read = readNcWords(reader, m_out.ops, [&](int column, std::vector<std::string> args) {
         report(Message::NoDecimalPoint, block.line, column, std::move(args));
     });
-    m_out.nc.push_back(nc);
+    m_out.nc.push_back(storeWords(read, m_out));
 }
 
 void Compiler::compileAssignment(LineReader& reader, Block& block) {
@@ -292,6 +293,16 @@ int CompiledText::findLabel(int program, int label) const {
     const auto it = std::lower_bound(labels.begin(), labels.end(), label,
                                      [](const Label& l, int n) { return l.number < n; });
     return it != labels.end() && it->number == label ? it->block : -1;
+}
+
+const Operand* CompiledText::word(const NcBlock& nc, Address a) const {
+    const unsigned below = nc.wordMask & (bit(a) - 1u);
+    return nc.wordMask & bit(a) ? &words[nc.firstWord + std::popcount(below)] : nullptr;
+}
+
+int CompiledText::column(const NcBlock& nc, Address a) const {
+    const Operand* w = word(nc, a);
+    return w == nullptr ? 0 : wordColumns[w - words.data()];
 }
 
 CompiledText compileText(std::string_view text) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -68,7 +68,7 @@ struct Operand {
     double value = 0.0;
 };
 
-// The addresses an NC block may carry, in this order in NcBlock::words.
+// The addresses an NC block may carry, in this order in its words.
 enum class Address : std::uint8_t { X, Y, Z, I, J, R, F, S, T, D, H, P, L };
 constexpr int kAddressCount = 13;
 constexpr std::string_view kAddressLetters = "XYZIJRFSTDHPL";
@@ -77,10 +77,24 @@ constexpr std::uint16_t bit(Address a) {
     return std::uint16_t(1u << static_cast<int>(a));
 }
 
+// The M codes this check runs; a block keeps them as one bit each.
+inline constexpr int kMCodes[] = {0, 1, 2, 3, 4, 5, 6, 8, 9, 30, 98, 99};
+
+constexpr std::uint16_t mBit(int code) {
+    for (std::size_t i = 0; i < std::size(kMCodes); ++i) {
+        if (kMCodes[i] == code) {
+            return std::uint16_t(1u << i);
+        }
+    }
+    return 0;
+}
+
 enum class Motion : std::int8_t { None = -1, Rapid = 0, Linear = 1, ArcCw = 2, ArcCcw = 3 };
 enum class Compensation : std::int8_t { Off, Left, Right };
 
 // Modal changes a block asks for; -1 (or None) leaves the mode as it is.
+// Kept small, since the run reads one for every NC block: the values of its
+// words lie in CompiledText::words, their columns beside them.
 struct NcBlock {
     Motion motion = Motion::None;
     std::int8_t absolute = -1;      // G90 1, G91 0
@@ -90,11 +104,9 @@ struct NcBlock {
     std::int8_t workOffset = -1;    // G54..G59 as 0..5
     bool home = false;              // G28
     bool localShift = false;        // G52
-    std::uint8_t mCount = 0;
-    std::array<std::uint8_t, 4> m{};
+    std::uint16_t mCodes = 0;       // mBit of each M code
     std::uint16_t wordMask = 0;
-    std::array<Operand, kAddressCount> words{};
-    std::array<std::uint16_t, kAddressCount> columns{};  // of each word, 0 past 65535
+    std::int32_t firstWord = 0;  // the first of the block's words, in address order
 };
 
 enum class BlockKind : std::uint8_t {
@@ -137,6 +149,8 @@ struct ProgramInfo {
 struct CompiledText {
     std::vector<Block> blocks;
     std::vector<NcBlock> nc;
+    std::vector<Operand> words;              // every NC block's words, block after block
+    std::vector<std::uint16_t> wordColumns;  // the column of each word, 0 past 65535
     std::vector<Op> ops;
     std::vector<std::string> messages;
     std::vector<ProgramInfo> programs;  // the first one is the main program
@@ -147,6 +161,9 @@ struct CompiledText {
 
     const ProgramInfo* findProgram(int number) const;
     int findLabel(int program, int label) const;  // block index or -1
+    // The block's word at `a`, nullptr when it has none.
+    const Operand* word(const NcBlock& nc, Address a) const;
+    int column(const NcBlock& nc, Address a) const;  // 0 when the block has no such word
 };
 
 CompiledText compileText(std::string_view text);

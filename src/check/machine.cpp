@@ -22,6 +22,19 @@ bool isTrue(double v) {
     return orZero(v) != 0.0;
 }
 
+// The expression work past which the run does not end: more than
+// kOpsPerBlock operations a block on average, without overflow at any limit.
+std::int64_t workLimit(std::int64_t blockLimit) {
+    constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max();
+    if (blockLimit < 0) {
+        return -1;
+    }
+    if (blockLimit > (kMost - kOpsPerBlock) / kOpsPerBlock) {
+        return kMost;
+    }
+    return blockLimit * kOpsPerBlock + kOpsPerBlock - 1;
+}
+
 }  // namespace
 
 Machine::Machine(const CompiledText& text, const CheckOptions& options, CheckResult& result,
@@ -34,7 +47,9 @@ Machine::Machine(const CompiledText& text, const CheckOptions& options, CheckRes
       m_warned(text.blocks.size(), 0),
       m_arcSide(text.blocks.size(), 0),
       m_expand(options.expandTo),
-      m_centre(centre) {
+      m_centre(centre),
+      m_workLimit(workLimit(options.blockLimit)),
+      m_expanding(m_expand.enabled()) {
     if (options.start) {
         m_state.position = *options.start;
     } else {
@@ -52,7 +67,7 @@ void Machine::run() {
     while (m_running && step()) {
     }
     m_result.variables.assign(m_vars.begin(), m_vars.end());
-    if (m_expand.enabled()) {
+    if (m_expanding) {
         m_expand.finish();
     }
 }
@@ -94,7 +109,7 @@ bool Machine::step() {
         return false;
     }
     const std::int64_t limit = m_options.blockLimit;
-    const bool tooLong = m_eval.work() / kOpsPerBlock > limit;  // no overflow at any limit
+    const bool tooLong = m_eval.work() > m_workLimit;
     if (++m_result.summary.blocksExecuted > limit || tooLong) {
         --m_result.summary.blocksExecuted;
         return error(tooLong ? Message::DoesNotEndWork : Message::DoesNotEnd,
@@ -116,7 +131,8 @@ bool Machine::condition(const Operand& operand, bool& holds) {
     return true;
 }
 
-bool Machine::dispatch(const Block& b) {
+// Inline in step(), as it runs for every block.
+inline bool Machine::dispatch(const Block& b) {
     bool holds = false;
     switch (b.kind) {
         case BlockKind::Nc:
@@ -244,6 +260,11 @@ bool Machine::giveBack(const Words& words) {
 }
 
 bool Machine::flow(const NcBlock& nc, const Words& words) {
+    constexpr std::uint16_t kFlow = mBit(30) | mBit(2) | mBit(98) | mBit(99);
+    if (!(nc.mCodes & kFlow)) {
+        ++m_pc;
+        return true;
+    }
     if (hasM(nc, 30) || hasM(nc, 2)) {
         finish();
         return false;
@@ -259,18 +280,20 @@ bool Machine::flow(const NcBlock& nc, const Words& words) {
 }
 
 bool Machine::readWords(const NcBlock& nc, Words& words) {
-    for (unsigned mask = nc.wordMask; mask != 0; mask &= mask - 1) {
+    const Operand* operand = m_text.words.data() + nc.firstWord;
+    for (unsigned mask = nc.wordMask; mask != 0; mask &= mask - 1, ++operand) {
         const int i = std::countr_zero(mask);
-        const double v = m_eval.operand(nc.words[i]);
+        const double v = m_eval.operand(*operand);
+        if (std::isfinite(v)) {  // a fault, infinity and vacant are none of them
+            words.value[i] = v;
+            words.present |= std::uint16_t(1u << i);
+            continue;
+        }
         if (m_eval.failed()) {
             return error(m_eval.fault().message, m_eval.fault().args);
         }
         if (std::isinf(v)) {
             return error(Message::InfiniteAddress, {std::string(1, kAddressLetters[i])});
-        }
-        if (!isVacant(v)) {
-            words.value[i] = v;
-            words.present |= std::uint16_t(1u << i);
         }
     }
     return true;
@@ -288,9 +311,15 @@ void run(const CompiledText& text, const CheckOptions& options, CheckResult& res
         first.expandTo = nullptr;
         first.segmentLimit = std::numeric_limits<std::size_t>::max() / 2;
     }
-    Machine(text, first, result).run();
+    Machine machine(text, first, result);
+    machine.run();
     result.tools = options.tools;
-    compensate(options.tools, result);
+    if (machine.compensated()) {
+        compensate(options.tools, result);
+    } else {  // the centre path is the programmed one: a long run is not read again
+        result.centrePath.clear();
+        result.centreFirst.clear();
+    }
     summariseCircles(options.tools, result);
     if (!options.centreLine || !options.expandTo || result.hasError() || result.cancelled) {
         return;

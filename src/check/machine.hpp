@@ -42,14 +42,8 @@ struct Words {
     double operator[](Address a) const { return value[static_cast<int>(a)]; }
 };
 
-// Asked several times of every block, which mostly has no M code at all.
 inline bool hasM(const NcBlock& nc, int code) {
-    for (int i = 0; i < nc.mCount; ++i) {
-        if (nc.m[static_cast<std::size_t>(i)] == code) {
-            return true;
-        }
-    }
-    return false;
+    return (nc.mCodes & mBit(code)) != 0;
 }
 
 // A register or label number from a word's value, clamped so any value converts.
@@ -64,6 +58,8 @@ public:
     Machine(const CompiledText& text, const CheckOptions& options, CheckResult& result,
             const CheckResult* centre = nullptr);
     void run();
+    // Whether any block ran with G41 or G42 on.
+    bool compensated() const { return m_compensated; }
 
 private:
     struct Totals {
@@ -92,15 +88,15 @@ private:
     bool readWords(const NcBlock& nc, Words& words);
     bool plan(const NcBlock& nc, const Words& words, ModalState& next);
     bool planArc(const Words& words, const ModalState& next, Segment& arc);
-    bool radiusKeepsItsSign(const Words& words, const Segment& arc);
+    bool radiusKeepsItsSign(const Words& words, const Segment& arc, bool circle);
     Point3 origin(const ModalState& state) const;
     Point3 target(const Words& words, const ModalState& next) const;
     void planHome(const Words& words, const ModalState& next);
     void settleStart(const Words& words, bool home, ModalState& next);
-    bool finite(std::size_t first);
+    bool finite(std::size_t first, double* lengths);
     void inspect(const Block& block, const NcBlock& nc, const Words& words, const ModalState& next,
                  std::size_t first);
-    bool account(const Block& block, Segment& segment);
+    bool account(const Block& block, Segment& segment, double length);
     bool totalsFinite(const Totals& before);
     void noteLocalOrigin(const ModalState& next);
     void expandBefore(const NcBlock& nc, const Words& words, const ModalState& next);
@@ -135,9 +131,12 @@ private:
         int line = 0;
     } m_lastMove;  // where the last move came from, also when it is not kept
     const CheckResult* m_centre;
+    const std::int64_t m_workLimit;  // expression work past which the run does not end
+    const bool m_expanding;
     std::size_t m_moves = 0;       // motions accounted, to find their centre path pieces
     std::uint8_t m_blockAxes = 7;  // the axes the executing block commanded
     bool m_blockExpanded = true;   // written as programmed, not as centre path pieces
+    bool m_compensated = false;
     int m_pc = 0;
     int m_program = 0;
     bool m_running = true;

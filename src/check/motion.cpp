@@ -27,6 +27,22 @@ double length(const Segment& s) {
     return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
+// hypot(dx, dy) < kSamePoint, without hypot where one axis decides: hypot is
+// never below either of them.
+bool samePoint(double dx, double dy) {
+    if (dx == 0.0 && dy == 0.0) {
+        return true;
+    }
+    if (std::fabs(dx) >= kSamePoint || std::fabs(dy) >= kSamePoint) {
+        return false;
+    }
+    return std::hypot(dx, dy) < kSamePoint;
+}
+
+double startAngle(const Segment& s) {
+    return std::atan2(s.start.y - s.centreY, s.start.x - s.centreX);
+}
+
 // Whether the arc's whole circle, over its Z, lies within the extents: then
 // none of its points can widen them. Most arcs of a loop are like that.
 bool arcWithin(const Segment& s, const Extents& e) {
@@ -36,7 +52,9 @@ bool arcWithin(const Segment& s, const Extents& e) {
            std::min(s.start.z, s.end.z) >= e.min.z && std::max(s.start.z, s.end.z) <= e.max.z;
 }
 
-// Start, end and every point on an axis through the centre that the sweep passes.
+// Start, end and every point on an axis through the centre that the sweep
+// passes. The start angle is computed here: a full circle that is not kept
+// for drawing has none.
 void addArcExtents(const Segment& s, Extents& extents) {
     if (arcWithin(s, extents)) {
         return;
@@ -45,11 +63,12 @@ void addArcExtents(const Segment& s, Extents& extents) {
     extents.add(s.end);
     constexpr double kQuarter = kPi / 2;
     constexpr double kCos[] = {1, 0, -1, 0};
-    const double from = std::min(s.startAngle, s.startAngle + s.sweep);
-    const double to = std::max(s.startAngle, s.startAngle + s.sweep);
+    const double angle = startAngle(s);
+    const double from = std::min(angle, angle + s.sweep);
+    const double to = std::max(angle, angle + s.sweep);
     for (double k = std::ceil(from / kQuarter); k * kQuarter <= to; ++k) {
         const int q = static_cast<int>(k) & 3;  // two's complement keeps negative k in 0..3
-        const double t = (k * kQuarter - s.startAngle) / s.sweep;
+        const double t = (k * kQuarter - angle) / s.sweep;
         extents.add({s.centreX + s.radius * kCos[q], s.centreY + s.radius * kCos[(q + 3) & 3],
                      s.start.z + t * (s.end.z - s.start.z)});
     }
@@ -97,6 +116,29 @@ void applyModes(const NcBlock& nc, const Words& words, ModalState& next) {
     }
 }
 
+// X and Y of a polar move: radius X and angle Y about the local zero (G90) or
+// the present point (G91).
+void polarTarget(const Words& w, const ModalState& next, const Point3& origin, Point3& t) {
+    const Point3& at = next.position;
+    const Point3 from = next.absolute ? origin : at;
+    const double dx = at.x - origin.x;
+    const double dy = at.y - origin.y;
+    const double r = w.has(Address::X) ? w[Address::X] : (next.absolute ? std::hypot(dx, dy) : 0.0);
+    const double a =
+        w.has(Address::Y) ? w[Address::Y] * kDegree : (next.absolute ? std::atan2(dy, dx) : 0.0);
+    t.x = from.x + r * std::cos(a);
+    t.y = from.y + r * std::sin(a);
+}
+
+// The modes a move runs with.
+void dress(Segment& s, const ModalState& next) {
+    s.feed = next.feed;
+    s.spindle = next.spindle == Spindle::Stopped ? 0.0 : next.speed;
+    s.tool = next.tool;
+    s.compensation = next.compensation;
+    s.compensationRegister = next.compensationRegister;
+}
+
 }  // namespace
 
 Point3 Machine::origin(const ModalState& state) const {
@@ -104,7 +146,7 @@ Point3 Machine::origin(const ModalState& state) const {
     return {offset.x + state.shift.x, offset.y + state.shift.y, offset.z + state.shift.z};
 }
 
-Point3 Machine::target(const Words& w, const ModalState& next) const {
+inline Point3 Machine::target(const Words& w, const ModalState& next) const {
     const Point3 origin = this->origin(next);
     const Point3& at = next.position;
     Point3 t = at;
@@ -114,15 +156,7 @@ Point3 Machine::target(const Words& w, const ModalState& next) const {
         t.z = at.z + (w.has(Address::Z) ? w[Address::Z] : 0.0);
     }
     if (next.polar && (w.has(Address::X) || w.has(Address::Y))) {
-        const Point3 from = next.absolute ? origin : at;
-        const double dx = at.x - origin.x;
-        const double dy = at.y - origin.y;
-        const double r =
-            w.has(Address::X) ? w[Address::X] : (next.absolute ? std::hypot(dx, dy) : 0.0);
-        const double a = w.has(Address::Y) ? w[Address::Y] * kDegree
-                                           : (next.absolute ? std::atan2(dy, dx) : 0.0);
-        t.x = from.x + r * std::cos(a);
-        t.y = from.y + r * std::sin(a);
+        polarTarget(w, next, origin, t);
         return t;
     }
     if (next.absolute) {
@@ -180,19 +214,20 @@ void Machine::planHome(const Words& w, const ModalState& next) {
     second.end = home;
 }
 
-bool Machine::planArc(const Words& w, const ModalState& next, Segment& arc) {
+inline bool Machine::planArc(const Words& w, const ModalState& next, Segment& arc) {
     const bool cw = next.motion == Motion::ArcCw;
     const Point3& s = arc.start;
     const Point3& e = arc.end;
     const double dx = e.x - s.x;
     const double dy = e.y - s.y;
-    const double d = std::hypot(dx, dy);
+    const bool circle = samePoint(dx, dy);
     if (w.has(Address::R)) {
+        const double d = std::hypot(dx, dy);
         const double r = std::fabs(w[Address::R]);
         if (r < kSamePoint) {
             return error(Message::ArcRadiusZero, {formatNumber(w[Address::R])});
         }
-        if (d < kSamePoint) {
+        if (circle) {
             return error(Message::FullCircleWithR);
         }
         if (d / 2 > r + kArcReach) {
@@ -214,15 +249,19 @@ bool Machine::planArc(const Words& w, const ModalState& next, Segment& arc) {
     if (arc.radius < kSamePoint) {
         return error(Message::CentreOnStart);
     }
-    if (!radiusKeepsItsSign(w, arc)) {
+    if (!radiusKeepsItsSign(w, arc, circle)) {
         return false;
     }
     arc.shape = Shape::Arc;
     arc.clockwise = cw;
-    arc.startAngle = std::atan2(s.y - arc.centreY, s.x - arc.centreX);
-    double sweep = std::atan2(e.y - arc.centreY, e.x - arc.centreX) - arc.startAngle;
-    if (d < kSamePoint) {
-        sweep = 0.0;
+    // A full circle needs no angle for its sweep, and one past the segment
+    // limit none at all: the extents compute it where they need it.
+    if (!circle || m_result.segments.size() < m_options.segmentLimit) {
+        arc.startAngle = startAngle(arc);
+    }
+    double sweep = 0.0;
+    if (!circle) {
+        sweep = std::atan2(e.y - arc.centreY, e.x - arc.centreX) - arc.startAngle;
     }
     while (cw ? sweep >= 0.0 : sweep <= 0.0) {
         sweep += cw ? -2 * kPi : 2 * kPi;
@@ -242,10 +281,9 @@ void Machine::growSegments() {
 // A radius a loop shrinks turns negative silently: R changes sign, or a full
 // circle by I and J starts on the other side of its centre than when the same
 // line ran before.
-bool Machine::radiusKeepsItsSign(const Words& w, const Segment& arc) {
+bool Machine::radiusKeepsItsSign(const Words& w, const Segment& arc, bool circle) {
     const double dx = arc.start.x - arc.centreX;
     const double dy = arc.start.y - arc.centreY;
-    const bool circle = std::hypot(arc.end.x - arc.start.x, arc.end.y - arc.start.y) < kSamePoint;
     std::int8_t side = 0;
     if (w.has(Address::R)) {
         side = w[Address::R] < 0.0 ? -1 : 1;
@@ -262,14 +300,18 @@ bool Machine::radiusKeepsItsSign(const Words& w, const Segment& arc) {
 }
 
 // Appends the block's motions to the segments; the caller drops them again
-// when the block fails.
-bool Machine::plan(const NcBlock& nc, const Words& w, ModalState& next) {
+// when the block fails. Inline, like the other steps executeNc takes for
+// every NC block.
+inline bool Machine::plan(const NcBlock& nc, const Words& w, ModalState& next) {
     applyModes(nc, w, next);
     std::vector<Segment>& segments = m_result.segments;
     const std::size_t first = segments.size();
     if (nc.home) {
         settleStart(w, true, next);
         planHome(w, next);
+        for (std::size_t i = first; i < segments.size(); ++i) {
+            dress(segments[i], next);
+        }
     } else if (nc.localShift) {
         next.shift.x = w.has(Address::X) ? w[Address::X] : next.shift.x;
         next.shift.y = w.has(Address::Y) ? w[Address::Y] : next.shift.y;
@@ -278,25 +320,24 @@ bool Machine::plan(const NcBlock& nc, const Words& w, ModalState& next) {
         const bool arc = next.motion == Motion::ArcCw || next.motion == Motion::ArcCcw;
         const std::uint16_t centre = bit(Address::I) | bit(Address::J) | bit(Address::R);
         if ((w.present & kAxes) || (arc && (w.present & centre))) {
-            settleStart(w, false, next);
-            makeRoom();
-            Segment& s = segments.emplace_back();
+            if (next.unsettled != 0) {
+                settleStart(w, false, next);
+            }
+            // Planned aside and stored whole: most moves go to memory not yet in the cache.
+            Segment s;
             s.start = next.position;
             s.end = target(w, next);
             if (arc && !planArc(w, next, s)) {
                 return false;
             }
             s.kind = next.motion == Motion::Rapid ? MoveKind::Rapid : MoveKind::Feed;
+            dress(s, next);
+            makeRoom();
+            segments.push_back(s);
         }
     }
-    for (std::size_t i = first; i < segments.size(); ++i) {
-        Segment& s = segments[i];
-        s.feed = next.feed;
-        s.spindle = next.spindle == Spindle::Stopped ? 0.0 : next.speed;
-        s.tool = next.tool;
-        s.compensation = next.compensation;
-        s.compensationRegister = next.compensationRegister;
-        next.position = s.end;
+    if (segments.size() > first) {
+        next.position = segments.back().end;
     }
     return true;
 }
@@ -315,14 +356,18 @@ void Machine::warn(const Block& block, Message message, std::vector<std::string>
 }
 
 // No position, length or time may overflow; every figure stays a number.
-bool Machine::finite(std::size_t first) {
+// Gives the lengths of the block's moves, which the accounting reads.
+inline bool Machine::finite(std::size_t first, double* lengths) {
     const std::vector<Segment>& segments = m_result.segments;
-    for (std::size_t i = first; i < segments.size(); ++i) {
+    const std::size_t made = segments.size();
+    for (std::size_t i = first; i < made; ++i) {
         const Segment& s = segments[i];
-        const double values[] = {s.start.x, s.start.y, s.start.z, s.end.x, s.end.y,  s.end.z,
-                                 s.centreX, s.centreY, s.radius,  s.sweep, length(s)};
-        if (!std::all_of(std::begin(values), std::end(values),
-                         [](double v) { return std::isfinite(v); })) {
+        lengths[i - first] = length(s);
+        // Zero times a number is zero; times infinity or NaN it is NaN.
+        const double zero = s.start.x * 0 + s.start.y * 0 + s.start.z * 0 + s.end.x * 0 +
+                            s.end.y * 0 + s.end.z * 0 + s.centreX * 0 + s.centreY * 0 +
+                            s.radius * 0 + s.sweep * 0 + lengths[i - first] * 0;
+        if (zero != 0.0) {
             return error(Message::PositionTooLarge);
         }
     }
@@ -341,10 +386,11 @@ bool Machine::totalsFinite(const Totals& before) {
     return error(Message::RunTooLarge);
 }
 
-// Warnings about the block as a whole, before it moves.
+// Warnings about a G43 or a G28 block as a whole, before it moves; no other
+// block has any.
 void Machine::inspect(const Block& block, const NcBlock& nc, const Words& w, const ModalState& next,
                       std::size_t first) {
-    const auto column = [&](Address a) { return int(nc.columns[static_cast<int>(a)]); };
+    const auto column = [&](Address a) { return m_text.column(nc, a); };
     const int tool = next.tool != 0 ? next.tool : next.selectedTool;
     if (nc.lengthComp == 1 && w.has(Address::H) && tool != 0 && next.lengthRegister != tool) {
         warn(block, Message::LengthOffsetNotTool,
@@ -360,8 +406,7 @@ void Machine::inspect(const Block& block, const NcBlock& nc, const Words& w, con
 
 // Totals and warnings of one planned segment; false for a line that goes
 // nowhere, which is dropped.
-bool Machine::account(const Block& block, Segment& s) {
-    const double len = length(s);
+inline bool Machine::account(const Block& block, Segment& s, double len) {
     if (s.shape == Shape::Line && len < kSamePoint) {
         return false;
     }
@@ -383,7 +428,7 @@ bool Machine::account(const Block& block, Segment& s) {
         sum.cycleSeconds += len / m_options.rapidRate * 60.0;
         if (s.end.z < -kSamePoint && s.end.z < s.start.z - kSamePoint) {
             warn(block, Message::RapidIntoWork, {formatNumber(s.end.z)},
-                 m_text.nc[block.nc].columns[static_cast<int>(Address::Z)]);
+                 m_text.column(m_text.nc[block.nc], Address::Z));
         }
         if (sideways && std::min(s.start.z, s.end.z) < -kSamePoint) {
             warn(block, Message::RapidBelowZero, {formatNumber(std::min(s.start.z, s.end.z))});
@@ -407,7 +452,7 @@ bool Machine::account(const Block& block, Segment& s) {
     }
     // Where the program moved to, not where the tool stood before it began.
     sum.deepestZ = sum.deepestZ ? std::min(*sum.deepestZ, s.end.z) : s.end.z;
-    if (m_expand.enabled() && !m_blockExpanded) {
+    if (m_expanding && !m_blockExpanded) {
         expandCentre(s);
     }
     ++m_moves;
@@ -431,12 +476,15 @@ bool Machine::executeNc(const Block& block) {
     const std::size_t first = segments.size();
     Words w;
     ModalState next = m_state;
-    if (!readWords(nc, w) || !plan(nc, w, next) || !finite(first)) {
+    double lengths[2];  // a block moves at most twice
+    if (!readWords(nc, w) || !plan(nc, w, next) || !finite(first, lengths)) {
         segments.resize(first);
         return false;
     }
-    inspect(block, nc, w, next, first);
-    if (m_expand.enabled()) {
+    if (nc.lengthComp == 1 || nc.home) {
+        inspect(block, nc, w, next, first);
+    }
+    if (m_expanding) {
         expandBefore(nc, w, next);
         m_blockAxes = commandedAxes(w, next);
         // A reference return stays one on the centre path too.
@@ -455,25 +503,32 @@ bool Machine::executeNc(const Block& block) {
         noteLocalOrigin(next);
     }
     m_state = next;
+    m_compensated |= next.compensation != Compensation::Off;
     const Summary& sum = m_result.summary;
     const Totals before{sum.feedLength, sum.rapidLength, sum.cycleSeconds};
+    // Accounting neither adds nor removes moves: the count is read once.
+    const std::size_t made = segments.size();
+    Segment* const moves = segments.data();
     std::size_t kept = first;
-    for (std::size_t i = first; i < segments.size(); ++i) {
-        if (account(block, segments[i]) && kept++ != i) {
-            segments[kept - 1] = segments[i];
+    for (std::size_t i = first; i < made; ++i) {
+        if (account(block, moves[i], lengths[i - first]) && kept++ != i) {
+            moves[kept - 1] = moves[i];
         }
     }
-    if (m_expand.enabled() && !m_blockExpanded && kept == first) {
+    if (m_expanding && !m_blockExpanded && kept == first) {
         expandMotion(nc, w, next, first);  // no length from the assumed start: as programmed
     }
-    segments.resize(std::min(kept, m_options.segmentLimit));
+    const std::size_t keep = std::min(kept, m_options.segmentLimit);
+    if (keep != made) {
+        segments.resize(keep);
+    }
     if (!totalsFinite(before)) {
         return false;
     }
     if (hasM(nc, 5)) {
         m_state.spindle = Spindle::Stopped;
     }
-    if (m_expand.enabled()) {
+    if (m_expanding) {
         expandAfter(nc);
     }
     return flow(nc, w);

@@ -38,7 +38,7 @@ constexpr GCode kGCodes[] = {
     {90, Group::Distance},     {91, Group::Distance},     {94, Group::FeedMode},
 };
 
-constexpr int kMCodes[] = {0, 1, 2, 3, 4, 5, 6, 8, 9, 30, 98, 99};
+constexpr int kMaxMCodes = 4;
 
 bool isAxis(Address a) {
     return static_cast<int>(a) <= static_cast<int>(Address::R);
@@ -104,18 +104,19 @@ void readGCode(LineReader& reader, int col, NcBlock& nc, unsigned& groups) {
     applyGCode(*it, nc);
 }
 
-void readMCode(LineReader& reader, int col, NcBlock& nc) {
+void readMCode(LineReader& reader, int col, NcWords& nc) {
     const int n = readCodeNumber(reader, 'M');
     if (std::find(std::begin(kMCodes), std::end(kMCodes), n) == std::end(kMCodes)) {
         reader.failAt(Message::MCodeNotSupported, col, {std::to_string(n)});
     }
-    if (nc.mCount == nc.m.size()) {
+    if (nc.mCount == kMaxMCodes) {
         reader.failAt(Message::TooManyMCodes, col);
     }
-    nc.m[nc.mCount++] = static_cast<std::uint8_t>(n);
+    ++nc.mCount;
+    nc.mCodes |= mBit(n);
 }
 
-void readAddress(LineReader& reader, int col, Address a, NcBlock& nc, std::vector<Op>& pool,
+void readAddress(LineReader& reader, int col, Address a, NcWords& nc, std::vector<Op>& pool,
                  const PointWarning& warn) {
     const char letter = kAddressLetters[static_cast<int>(a)];
     if (nc.wordMask & bit(a)) {
@@ -143,8 +144,8 @@ void readAddress(LineReader& reader, int col, Address a, NcBlock& nc, std::vecto
 
 }  // namespace
 
-NcBlock readNcWords(LineReader& reader, std::vector<Op>& pool, const PointWarning& warn) {
-    NcBlock nc;
+NcWords readNcWords(LineReader& reader, std::vector<Op>& pool, const PointWarning& warn) {
+    NcWords nc;
     unsigned groups = 0;
     for (reader.skipBlanks(); !reader.atEnd(); reader.skipBlanks()) {
         const int col = reader.column();
@@ -173,18 +174,30 @@ NcBlock readNcWords(LineReader& reader, std::vector<Op>& pool, const PointWarnin
     return nc;
 }
 
+NcBlock storeWords(const NcWords& read, CompiledText& text) {
+    NcBlock nc = read;
+    nc.firstWord = static_cast<std::int32_t>(text.words.size());
+    for (int i = 0; i < kAddressCount; ++i) {
+        if (nc.wordMask & (1u << i)) {
+            text.words.push_back(read.words[i]);
+            text.wordColumns.push_back(read.columns[i]);
+        }
+    }
+    return nc;
+}
+
 void resolveCall(CompiledText& text, Block& block) {
     const NcBlock& nc = text.nc[block.nc];
-    if (std::find(nc.m.begin(), nc.m.begin() + nc.mCount, 98) == nc.m.begin() + nc.mCount) {
+    if (!(nc.mCodes & mBit(98))) {
         return;
     }
-    const Operand& p = nc.words[static_cast<int>(Address::P)];
     if (!(nc.wordMask & bit(Address::P))) {
         text.diagnostics.push_back(makeDiagnostic(
             Message::CallNeedsP, text.programs[block.program].number, block.line, 0));
         block.kind = BlockKind::Invalid;
         return;
     }
+    const Operand& p = *text.word(nc, Address::P);
     const int number = static_cast<int>(std::clamp(std::round(p.value), -1.0, 1e9));
     if (p.kind == Operand::Kind::Const && text.findProgram(number) == nullptr) {
         text.diagnostics.push_back(makeDiagnostic(Message::CallMissingProgram,

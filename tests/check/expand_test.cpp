@@ -105,6 +105,35 @@ TEST(SegmentLimit, KeepsTheSummaryExactAndExpandsEveryMove) {
     EXPECT_EQ(all.diagnostics.back().line, 11);
 }
 
+// Full circles past the limit widen the extents as they grow, off the axes
+// and down a helix: the capped run's figures are the uncapped run's, to the
+// bit, though it plans the moves it drops with less.
+TEST(SegmentLimit, CirclesPastTheLimitKeepEveryFigure) {
+    constexpr const char* kGrowing =
+        "G0 X3. Y4. Z1.\nG43 H1 M3 S1000\n#1=1\nWHILE[#1LT40]DO1\nG1 X[3*#1] Y[4*#1] F100.\n"
+        "G3 I[-3*#1] J[-4*#1] Z[-#1*0.1]\n#1=#1+1\nEND1\nG0 Z5.\nM30\n";
+    CheckOptions limited;
+    limited.segmentLimit = 3;
+    const Summary all = checkProgram(kGrowing).summary;
+    const Summary few = checkProgram(kGrowing, limited).summary;
+    ASSERT_EQ(few.moves, all.moves);
+    EXPECT_EQ(few.feedLength, all.feedLength);
+    EXPECT_EQ(few.cycleSeconds, all.cycleSeconds);
+    const double figures[][2] = {
+        {few.feedExtents.min.x, all.feedExtents.min.x},
+        {few.feedExtents.min.y, all.feedExtents.min.y},
+        {few.feedExtents.min.z, all.feedExtents.min.z},
+        {few.feedExtents.max.x, all.feedExtents.max.x},
+        {few.feedExtents.max.y, all.feedExtents.max.y},
+        {few.feedExtents.max.z, all.feedExtents.max.z},
+        {few.deepestZ.value_or(1.0), all.deepestZ.value_or(0.0)},
+    };
+    for (const auto& [capped, whole] : figures) {
+        EXPECT_EQ(capped, whole);
+    }
+    EXPECT_NEAR(all.feedExtents.max.x, 195.0, 1e-9) << "the last circle widens the extents";
+}
+
 class Expand : public testing::TestWithParam<std::string> {};
 
 TEST_P(Expand, CheckingTheExpandedProgramGivesTheSameToolpath) {
