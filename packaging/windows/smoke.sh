@@ -43,17 +43,18 @@ done
 [ "$saved" -gt 0 ] || fail "no program was saved"
 echo "windows smoke test: $saved saved programs equal to the Linux build's" >&2
 
-# The program itself, as the operator starts it: its main window appears and
-# its workspace is made.
+# The program itself, as the operator uses it: its main window opens
+# "单圆铣孔", the typical hole is typed in with real clicks and keys, and
+# "多出" puts the same bytes in the workspace as the Linux build's program.
 unset WINEPATH QT_PLUGIN_PATH
 mkdir "$work/workspace"
 export TESMARA_WORKSPACE
 TESMARA_WORKSPACE=$(winpath "$work/workspace")
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
-    wine "$1/tesmara.exe" &
-    timeout 120 xdotool search --sync --onlyvisible --name "^Tesmara$" >/dev/null
-    found=$?
+    "$1/packaging/windows/drive.sh" wine "$2/tesmara.exe"
+    status=$?
     wineserver -k
-    exit $found' smoke "$folder" || fail "the main window of tesmara.exe did not appear"
-[ "$(cat "$work/workspace/临时.NC")" = $'O100\r' ] || fail "tesmara.exe did not make its workspace"
-echo "windows smoke test: tesmara.exe opened its main window" >&2
+    exit $status' smoke "$root" "$folder" || fail "tesmara.exe did not open its windows"
+(printf 'O100\r\n' && sed 's/$/\r/' "$root/tests/golden/circle-hole/typical.nc") |
+    cmp - "$work/workspace/临时.NC" || fail "tesmara.exe put other bytes in the workspace"
+echo "windows smoke test: tesmara.exe opened its windows, generated and added the typical hole" >&2

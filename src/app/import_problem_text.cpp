@@ -1,20 +1,12 @@
 #include "app/import_problem_text.hpp"
 
-#include <iterator>
-
 #include "app/system_reasons.hpp"
 
 namespace tesmara {
 
 namespace {
 
-struct ProblemText {
-    ImportError error;
-    std::string_view english;
-    std::string_view chinese;
-};
-
-constexpr ProblemText kTexts[] = {
+constexpr TextRow<ImportError> kTexts[] = {
     {ImportError::FileUnreadable, "cannot be read: {0}", "无法读取：{0}"},
     {ImportError::NotRegularFile, "is not a regular file (a folder, pipe or device)",
      "不是普通文件（是文件夹、管道或设备）"},
@@ -34,21 +26,13 @@ constexpr ProblemText kTexts[] = {
      "“{0}”的值不能用（须为数字；孔数为 1 到 1000 的整数，阵列共不超过 1000 个孔）"},
 };
 
-constexpr bool rowsInOrder() {
-    for (std::size_t i = 0; i < std::size(kTexts); ++i) {
-        if (static_cast<std::size_t>(kTexts[i].error) != i) {
-            return false;
-        }
-    }
-    return static_cast<std::size_t>(ImportError::BadPatternValue) + 1 == std::size(kTexts);
-}
-static_assert(rowsInOrder(), "one row per import error, indexed by it");
+static_assert(rowsIndexedByKey(kTexts, static_cast<std::size_t>(ImportError::BadPatternValue) + 1),
+              "one row per import error, indexed by it");
 
 }  // namespace
 
 std::string_view importProblemTemplate(ImportError error, Language language) {
-    const ProblemText& text = kTexts[static_cast<int>(error)];
-    return language == Language::Chinese ? text.chinese : text.english;
+    return textOf(kTexts, error, language);
 }
 
 std::string importProblemReason(const ImportProblem& problem, Language language) {

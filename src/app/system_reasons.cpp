@@ -1,7 +1,5 @@
 #include "app/system_reasons.hpp"
 
-#include <iterator>
-
 #include "app/system_text.hpp"
 
 namespace tesmara {
@@ -41,14 +39,7 @@ constexpr Reason kReasons[] = {
     {std::errc::resource_unavailable_try_again, "资源暂时不可用，请再试一次"},
 };
 
-struct RefusalText {
-    FileRefusal refusal;
-    std::string_view english;
-    std::string_view chinese;
-};
-
-// Both languages side by side, so neither can lack a row.
-constexpr RefusalText kRefusals[] = {
+constexpr TextRow<FileRefusal> kRefusals[] = {
     {FileRefusal::None, "", ""},
     {FileRefusal::ReadOnly, "the file is read-only", "文件是只读的，不能替换"},
     {FileRefusal::Folder, "it is a folder, not a file", "这是一个文件夹，不是文件"},
@@ -62,15 +53,8 @@ constexpr RefusalText kRefusals[] = {
     {FileRefusal::InUse, "another program has the file open", "文件正被另一个程序打开"},
 };
 
-constexpr bool refusalsInOrder() {
-    for (std::size_t i = 0; i < std::size(kRefusals); ++i) {
-        if (static_cast<std::size_t>(kRefusals[i].refusal) != i) {
-            return false;
-        }
-    }
-    return static_cast<std::size_t>(FileRefusal::InUse) + 1 == std::size(kRefusals);
-}
-static_assert(refusalsInOrder(), "one row per refusal, indexed by it");
+static_assert(rowsIndexedByKey(kRefusals, static_cast<std::size_t>(FileRefusal::InUse) + 1),
+              "one row per refusal, indexed by it");
 
 #ifdef _WIN32
 // Windows' own error numbers for the same conditions, where its library does
@@ -139,8 +123,7 @@ std::string failureReason(const FileFailure& failure, Language language) {
     if (failure.refusal == FileRefusal::None) {
         return systemReason(failure.error, language);
     }
-    const RefusalText& text = kRefusals[static_cast<int>(failure.refusal)];
-    return std::string(language == Language::Chinese ? text.chinese : text.english);
+    return std::string(textOf(kRefusals, failure.refusal, language));
 }
 
 }  // namespace tesmara

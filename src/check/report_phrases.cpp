@@ -1,20 +1,10 @@
 #include "check/report_phrases.hpp"
 
-#include <iterator>
-
 namespace tesmara::check {
 
 namespace {
 
-struct Row {
-    Phrase phrase;
-    std::string_view english;
-    std::string_view chinese;
-};
-
-// One row per phrase, the English and the Chinese side by side, so neither
-// language can lack a row.
-constexpr Row kPhrases[] = {
+constexpr TextRow<Phrase> kPhrases[] = {
     {Phrase::BlocksExecuted, "blocks executed: {0}", "执行程序段：{0}"},
     {Phrase::FeedLength, "feed length: {0} mm", "切削长度：{0} mm"},
     {Phrase::RapidLength, "rapid length: {0} mm", "快移长度：{0} mm"},
@@ -58,23 +48,12 @@ constexpr Row kPhrases[] = {
     {Phrase::MovesDrawn, "first {0} of {1} moves drawn", "共 {1} 段移动，画出前 {0} 段"},
 };
 
-static_assert(std::size(kPhrases) == kPhraseCount, "one row per phrase");
-
-constexpr bool rowsInOrder() {
-    for (int i = 0; i < kPhraseCount; ++i) {
-        if (static_cast<int>(kPhrases[i].phrase) != i) {
-            return false;
-        }
-    }
-    return true;
-}
-static_assert(rowsInOrder(), "the table is indexed by phrase");
+static_assert(rowsIndexedByKey(kPhrases, kPhraseCount), "one row per phrase, indexed by it");
 
 }  // namespace
 
 std::string_view phraseTemplate(Phrase phrase, Language language) {
-    const Row& row = kPhrases[static_cast<int>(phrase)];
-    return language == Language::Chinese ? row.chinese : row.english;
+    return textOf(kPhrases, phrase, language);
 }
 
 std::string phrase(Phrase p, Language language, std::vector<std::string> args) {

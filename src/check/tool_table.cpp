@@ -11,13 +11,7 @@ namespace tesmara::check {
 namespace {
 
 // {0} is the cell refused, {1} the number the problem names.
-struct ProblemText {
-    ToolTableProblem problem;
-    std::string_view english;
-    std::string_view chinese;
-};
-
-constexpr ProblemText kProblemTexts[] = {
+constexpr TextRow<ToolTableProblem> kProblemTexts[] = {
     {ToolTableProblem::None, "", ""},
     {ToolTableProblem::MissingHeader, "the header tool,diameter is missing",
      "缺少表头 tool,diameter"},
@@ -36,16 +30,9 @@ constexpr ProblemText kProblemTexts[] = {
      "D{0} 已经存放刀具 T{1} 的半径"},
 };
 
-constexpr bool problemsInOrder() {
-    for (std::size_t i = 0; i < std::size(kProblemTexts); ++i) {
-        if (static_cast<std::size_t>(kProblemTexts[i].problem) != i) {
-            return false;
-        }
-    }
-    return static_cast<std::size_t>(ToolTableProblem::SharedRegister) + 1 ==
-           std::size(kProblemTexts);
-}
-static_assert(problemsInOrder(), "one row per problem, indexed by it");
+static_assert(rowsIndexedByKey(kProblemTexts,
+                               static_cast<std::size_t>(ToolTableProblem::SharedRegister) + 1),
+              "one row per problem, indexed by it");
 
 constexpr int kMaxNumber = 9999;
 
@@ -187,9 +174,8 @@ ToolTableRead parseToolTable(std::string_view csv) {
 }
 
 std::string ToolTableRead::reason(Language language) const {
-    const ProblemText& text = kProblemTexts[static_cast<int>(problem)];
     const std::string args[] = {cell, std::to_string(number)};
-    return fillTemplate(language == Language::Chinese ? text.chinese : text.english, args);
+    return fillTemplate(problemTemplate(problem, language), args);
 }
 
 std::string ToolTableRead::error() const {
@@ -197,8 +183,7 @@ std::string ToolTableRead::error() const {
 }
 
 std::string_view problemTemplate(ToolTableProblem problem, Language language) {
-    const ProblemText& text = kProblemTexts[static_cast<int>(problem)];
-    return language == Language::Chinese ? text.chinese : text.english;
+    return textOf(kProblemTexts, problem, language);
 }
 
 std::string toolTableCsv(const ToolTable& table) {

@@ -1,18 +1,10 @@
 #include "cli/cli_text.hpp"
 
-#include <iterator>
-
 namespace tesmara::cli {
 
 namespace {
 
-struct Row {
-    CliText text;
-    std::string_view english;
-    std::string_view chinese;
-};
-
-constexpr Row kRows[] = {
+constexpr TextRow<CliText> kRows[] = {
     {CliText::CannotRead, "cannot read {0}: {1}", "无法读取 {0}：{1}"},
     {CliText::StandardInput, "standard input", "标准输入"},
     {CliText::ToolTableLine, "tool table {0} line {1}: {2}", "刀具表 {0} 第 {1} 行：{2}"},
@@ -24,23 +16,12 @@ constexpr Row kRows[] = {
      "程序有错误，只画到出错为止"},
 };
 
-static_assert(std::size(kRows) == kCliTextCount, "one row per text");
-
-constexpr bool rowsInOrder() {
-    for (int i = 0; i < kCliTextCount; ++i) {
-        if (static_cast<int>(kRows[i].text) != i) {
-            return false;
-        }
-    }
-    return true;
-}
-static_assert(rowsInOrder(), "the table is indexed by text");
+static_assert(rowsIndexedByKey(kRows, kCliTextCount), "one row per text, indexed by it");
 
 }  // namespace
 
 std::string_view cliTemplate(CliText text, Language language) {
-    const Row& row = kRows[static_cast<int>(text)];
-    return language == Language::Chinese ? row.chinese : row.english;
+    return textOf(kRows, text, language);
 }
 
 std::string cliText(CliText text, Language language, const std::vector<std::string>& args) {

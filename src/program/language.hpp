@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,5 +18,32 @@ std::string fillTemplate(std::string_view pattern, std::span<const std::string> 
 // True when `pattern` uses exactly the placeholders {0}..{count-1}, each at
 // least once, and no other: what catalog tests hold every row to.
 bool placeholdersMatch(std::string_view pattern, int count);
+
+// One row of a catalog table: both languages side by side, so neither can
+// lack a row.
+template <class Key>
+struct TextRow {
+    Key key;
+    std::string_view english;
+    std::string_view chinese;
+};
+
+// True when the table has `count` rows and row i is the row of key i, which
+// is how `textOf` finds a key's row.
+template <class Key, std::size_t N>
+constexpr bool rowsIndexedByKey(const TextRow<Key> (&rows)[N], std::size_t count) {
+    for (std::size_t i = 0; i < N; ++i) {
+        if (static_cast<std::size_t>(rows[i].key) != i) {
+            return false;
+        }
+    }
+    return N == count;
+}
+
+template <class Key, std::size_t N>
+constexpr std::string_view textOf(const TextRow<Key> (&rows)[N], Key key, Language language) {
+    const TextRow<Key>& row = rows[static_cast<std::size_t>(key)];
+    return language == Language::Chinese ? row.chinese : row.english;
+}
 
 }  // namespace tesmara
