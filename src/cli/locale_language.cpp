@@ -23,4 +23,14 @@ Language localeLanguage() {
     return Language::English;
 }
 
+std::optional<Language> languageOption(std::string_view value) {
+    if (value == "en") {
+        return Language::English;
+    }
+    if (value == "zh") {
+        return Language::Chinese;
+    }
+    return std::nullopt;
+}
+
 }  // namespace tesmara::cli

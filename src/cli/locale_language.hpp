@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string_view>
+
 #include "program/language.hpp"
 
 namespace tesmara::cli {
@@ -8,5 +11,8 @@ namespace tesmara::cli {
 // LANG, Chinese when the first one set starts with "zh". With none set,
 // Windows gives the user's interface language; elsewhere English.
 Language localeLanguage();
+
+// The value of --lang: "en" or "zh", else nothing.
+std::optional<Language> languageOption(std::string_view value);
 
 }  // namespace tesmara::cli
