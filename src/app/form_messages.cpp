@@ -61,6 +61,14 @@ constexpr FormMessage kMessages[] = {
      "{0} 大于「{2}」{1}，小径不能大于大径"},
 };
 
+// A problem led by its field's name ({0}), and that led by its hole's number.
+struct LineText {
+    std::string_view english;
+    std::string_view chinese;
+};
+constexpr LineText kFieldLine = {"field {0}: {1}", "字段「{0}」：{1}"};
+constexpr LineText kHoleLine = {"hole {0}, {1}", "第 {0} 孔 {1}"};
+
 static_assert(std::size(kMessages) == kFormCodeCount, "one row per code");
 
 constexpr bool rowsInOrder() {
@@ -116,21 +124,17 @@ std::string formProblemMessage(const Operation& op, const FieldProblem& problem,
 }
 
 std::string formProblemLine(const Operation& op, const FieldProblem& problem, Language language) {
-    const std::string_view name = fieldName(op, problem.field, language);
-    const std::string message = formProblemMessage(op, problem, language);
-    if (language == Language::English) {
-        return "field " + std::string(name) + ": " + message;
-    }
-    return "字段「" + std::string(name) + "」：" + message;
+    const std::string args[] = {std::string(fieldName(op, problem.field, language)),
+                                formProblemMessage(op, problem, language)};
+    return fillTemplate(language == Language::English ? kFieldLine.english : kFieldLine.chinese,
+                        args);
 }
 
 std::string holeProblemLine(const Operation& op, const HoleProblem& problem, Language language) {
-    const std::string number = std::to_string(problem.hole + 1);
-    const std::string line = formProblemLine(op, problem.problem, language);
-    if (language == Language::English) {
-        return "hole " + number + ", " + line;
-    }
-    return "第 " + number + " 孔 " + line;
+    const std::string args[] = {std::to_string(problem.hole + 1),
+                                formProblemLine(op, problem.problem, language)};
+    return fillTemplate(language == Language::English ? kHoleLine.english : kHoleLine.chinese,
+                        args);
 }
 
 }  // namespace tesmara
