@@ -1,7 +1,6 @@
 #include "cli/cli.hpp"
 
 #include <cerrno>
-#include <cstring>
 #include <string>
 
 #include "app/output.hpp"
@@ -64,7 +63,7 @@ int run(std::span<const std::string_view> args, std::ostream& out, std::ostream&
     return kUsage;
 }
 
-int finishOutput(int status, std::ostream& out, std::ostream& err) {
+int finishOutput(int status, Language language, std::ostream& out, std::ostream& err) {
     if (out) {
         errno = 0;
         out.flush();
@@ -73,8 +72,13 @@ int finishOutput(int status, std::ostream& out, std::ostream& err) {
         return status;
     }
     const int error = errno;
-    err << "tesmara-cli: cannot write standard output: "
-        << (error != 0 ? std::strerror(error) : "write error") << "\n";
+    const std::string reason =
+        error != 0 ? systemReason(std::error_code(error, std::generic_category()), language)
+                   : cliText(CliText::WriteError, language);
+    err << "tesmara-cli: "
+        << cliText(CliText::CannotWrite, language,
+                   {cliText(CliText::StandardOutput, language), reason})
+        << "\n";
     return kFailure;
 }
 

@@ -24,8 +24,9 @@ int expandCommand(std::span<const std::string_view> args, std::ostream& out, std
 int plotCommand(std::span<const std::string_view> args, std::ostream& out, std::ostream& err);
 
 // Flushes `out`, standard output, after the command and tells on `err` why
-// it failed, once: a command whose output was lost fails, whatever it found.
-int finishOutput(int status, std::ostream& out, std::ostream& err);
+// it failed, once, in `language`: a command whose output was lost fails,
+// whatever it found.
+int finishOutput(int status, Language language, std::ostream& out, std::ostream& err);
 
 // Writes bytes to `path`, or to `out` when the path is empty; failures are
 // told on `err` in `language`.

@@ -13,6 +13,8 @@ enum class CliText {
     CannotRead,       // {0} the file, {1} the reason
     CannotWrite,      // {0} the file, {1} the reason
     StandardInput,    // the name of standard input in CannotRead
+    StandardOutput,   // the name of standard output in CannotWrite
+    WriteError,       // the reason when the system gives none
     ToolTableLine,    // {0} the file, {1} the line, {2} the reason
     ExpandHasErrors,  // nothing written
     ExpandNoRadius,   // {0} the tool table, {1} the register

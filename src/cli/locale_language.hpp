@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "program/language.hpp"
@@ -14,5 +15,8 @@ Language localeLanguage();
 
 // The value of --lang: "en" or "zh", else nothing.
 std::optional<Language> languageOption(std::string_view value);
+
+// The language a command line chooses: its last valid --lang, else the locale's.
+Language chosenLanguage(std::span<const std::string_view> args);
 
 }  // namespace tesmara::cli
