@@ -192,58 +192,6 @@
         <translation>将添加 %1 个孔（红色为第一个）</translation>
     </message>
     <message>
-        <source>无法读取：%1</source>
-        <translation>无法读取：%1</translation>
-    </message>
-    <message>
-        <source>不是普通文件（是文件夹、管道或设备）</source>
-        <translation>不是普通文件（是文件夹、管道或设备）</translation>
-    </message>
-    <message>
-        <source>表头缺少 X 列或 Y 列</source>
-        <translation>表头缺少 X 列或 Y 列</translation>
-    </message>
-    <message>
-        <source>列“%1”不是 X、Y 或本窗口的每孔字段</source>
-        <translation>列“%1”不是 X、Y 或本窗口的每孔字段</translation>
-    </message>
-    <message>
-        <source>列“%1”重复</source>
-        <translation>列“%1”重复</translation>
-    </message>
-    <message>
-        <source>单元格比列多</source>
-        <translation>单元格比列多</translation>
-    </message>
-    <message>
-        <source>缺少 %1</source>
-        <translation>缺少 %1</translation>
-    </message>
-    <message>
-        <source>“%1”不是数字</source>
-        <translation>“%1”不是数字</translation>
-    </message>
-    <message>
-        <source>图中没有圆</source>
-        <translation>图中没有圆</translation>
-    </message>
-    <message>
-        <source>圆的半径为 %1</source>
-        <translation>圆的半径为 %1</translation>
-    </message>
-    <message>
-        <source>图中没有直径为 %1 的圆</source>
-        <translation>图中没有直径为 %1 的圆</translation>
-    </message>
-    <message>
-        <source>本版本不能读取 DXF 图</source>
-        <translation>本版本不能读取 DXF 图</translation>
-    </message>
-    <message>
-        <source>“%1”的值不能用（须为数字；孔数为 1 到 1000 的整数，阵列共不超过 1000 个孔）</source>
-        <translation>“%1”的值不能用（须为数字；孔数为 1 到 1000 的整数，阵列共不超过 1000 个孔）</translation>
-    </message>
-    <message>
         <source>第 %1 行：%2</source>
         <translation>第 %1 行：%2</translation>
     </message>
@@ -388,34 +336,6 @@
     <message>
         <source>第 %1 行：</source>
         <translation>第 %1 行：</translation>
-    </message>
-    <message>
-        <source>表头不是 tool,diameter[,radius_register]</source>
-        <translation>表头不是 tool,diameter[,radius_register]</translation>
-    </message>
-    <message>
-        <source>有 %1 项，应为 %2 项</source>
-        <translation>有 %1 项，应为 %2 项</translation>
-    </message>
-    <message>
-        <source>刀具号“%1”不是 1 到 9999 的整数</source>
-        <translation>刀具号“%1”不是 1 到 9999 的整数</translation>
-    </message>
-    <message>
-        <source>直径“%1”不是大于 0 的数</source>
-        <translation>直径“%1”不是大于 0 的数</translation>
-    </message>
-    <message>
-        <source>半径寄存器“%1”不是 1 到 9999 的整数</source>
-        <translation>半径寄存器“%1”不是 1 到 9999 的整数</translation>
-    </message>
-    <message>
-        <source>刀具 T%1 已经在表中</source>
-        <translation>刀具 T%1 已经在表中</translation>
-    </message>
-    <message>
-        <source>D%1 已经存放刀具 T%2 的半径</source>
-        <translation>D%1 已经存放刀具 T%2 的半径</translation>
     </message>
     <message>
         <source>刀具表</source>

@@ -1,6 +1,7 @@
 #include "app/form_messages.hpp"
 
 #include <iterator>
+#include <vector>
 
 #include "operations/field_rules.hpp"
 
@@ -8,53 +9,65 @@ namespace tesmara {
 
 namespace {
 
+// A row's placeholders are numbered as fillTemplate's: first the problem's
+// `args` args, then the `names` fields it names beside the problem's own.
 struct FormMessage {
     FormCode code;
     std::string_view id;
+    int args;
+    int names;
     std::string_view english;
     std::string_view chinese;
 };
 
 constexpr FormMessage kMessages[] = {
-    {FormCode::Empty, "empty", "empty; the program needs a value here",
+    {FormCode::Empty, "empty", 0, 0, "empty; the program needs a value here",
      "没有填写，程序在这里需要一个数值"},
-    {FormCode::NotANumber, "not-a-number", "'{0}' is not a number", "「{0}」不是数字"},
-    {FormCode::ForeignCharacter, "foreign-character",
+    {FormCode::NotANumber, "not-a-number", 1, 0, "'{0}' is not a number", "「{0}」不是数字"},
+    {FormCode::ForeignCharacter, "foreign-character", 1, 0,
      "the character '{0}' is not a number and cannot stand in a program",
      "含有字符「{0}」，它不是数字，不能写进程序"},
-    {FormCode::FullWidth, "full-width",
+    {FormCode::FullWidth, "full-width", 2, 0,
      "'{0}' is a full-width character; type the half-width '{1}' instead",
      "含有全角字符「{0}」，请改用半角的「{1}」（输入法切换到半角）"},
-    {FormCode::DecimalComma, "decimal-comma",
+    {FormCode::DecimalComma, "decimal-comma", 1, 0,
      "'{0}' has a comma as its decimal point; write '.', e.g. 12.5",
      "「{0}」用逗号作小数点，请改用小数点「.」，例如 12.5"},
-    {FormCode::NotWhole, "not-whole", "'{0}' must be a whole number without a decimal point",
+    {FormCode::NotWhole, "not-whole", 1, 0, "'{0}' must be a whole number without a decimal point",
      "「{0}」必须是不带小数点的整数"},
-    {FormCode::NotProgramNumber, "not-a-program-number",
+    {FormCode::NotProgramNumber, "not-a-program-number", 1, 0,
      "'{0}' cannot be a program number; type a whole number above 0, e.g. 1000",
      "「{0}」不能作程序号，请填写大于 0 的整数，例如 1000"},
-    {FormCode::NotPositive, "not-positive", "{0} is not above 0, so the loop would never end",
+    {FormCode::NotPositive, "not-positive", 1, 0, "{0} is not above 0, so the loop would never end",
      "填的是 {0}，必须大于 0，否则循环不会结束"},
-    {FormCode::AngleOutOfRange, "angle-out-of-range", "{0} is not an angle above 0 and below 180",
-     "填的是 {0}，角度必须大于 0 且小于 180"},
-    {FormCode::DeeperThan, "deeper-than", "{0} is deeper than {other} ({1})",
-     "{0} 比「{other}」{1} 还深"},
-    {FormCode::ToolTooLarge, "tool-too-large",
-     "the tool's diameter {0} is not smaller than {other} ({1}); the tool does not fit",
-     "刀具直径 {0} 不小于「{other}」{1}，刀具放不进去"},
-    {FormCode::TableToolTooLarge, "table-tool-too-large",
-     "the tool table gives T{0} a diameter of {1}, not smaller than {other} ({2}); the tool "
+    {FormCode::AngleOutOfRange, "angle-out-of-range", 1, 0,
+     "{0} is not an angle above 0 and below 180", "填的是 {0}，角度必须大于 0 且小于 180"},
+    {FormCode::DeeperThan, "deeper-than", 2, 1, "{0} is deeper than {2} ({1})",
+     "{0} 比「{2}」{1} 还深"},
+    {FormCode::ToolTooLarge, "tool-too-large", 2, 1,
+     "the tool's diameter {0} is not smaller than {2} ({1}); the tool does not fit",
+     "刀具直径 {0} 不小于「{2}」{1}，刀具放不进去"},
+    {FormCode::TableToolTooLarge, "table-tool-too-large", 3, 1,
+     "the tool table gives T{0} a diameter of {1}, not smaller than {3} ({2}); the tool "
      "does not fit",
-     "刀具表中 T{0} 的直径是 {1}，不小于「{other}」{2}，刀具放不进去"},
-    {FormCode::ToolWiderThanGroove, "tool-wider-than-groove",
-     "the tool's diameter {0} is wider than the groove between {other} and {third} ({1}); the "
+     "刀具表中 T{0} 的直径是 {1}，不小于「{3}」{2}，刀具放不进去"},
+    {FormCode::ToolWiderThanGroove, "tool-wider-than-groove", 2, 2,
+     "the tool's diameter {0} is wider than the groove between {2} and {3} ({1}); the "
      "control stops with an alarm",
-     "刀具直径 {0} 大于「{other}」和「{third}」之间的环槽宽度 {1}，机床会报警停止"},
-    {FormCode::MinorNotBelowMajor, "minor-not-below-major", "{0} is not smaller than {other} ({1})",
-     "{0} 不小于「{other}」{1}，小径必须小于大径"},
-    {FormCode::InnerAboveOuter, "inner-above-outer", "{0} is larger than {other} ({1})",
-     "{0} 大于「{other}」{1}，小径不能大于大径"},
+     "刀具直径 {0} 大于「{2}」和「{3}」之间的环槽宽度 {1}，机床会报警停止"},
+    {FormCode::MinorNotBelowMajor, "minor-not-below-major", 2, 1,
+     "{0} is not smaller than {2} ({1})", "{0} 不小于「{2}」{1}，小径必须小于大径"},
+    {FormCode::InnerAboveOuter, "inner-above-outer", 2, 1, "{0} is larger than {2} ({1})",
+     "{0} 大于「{2}」{1}，小径不能大于大径"},
 };
+
+// A problem led by its field's name ({0}), and that led by its hole's number.
+struct LineText {
+    std::string_view english;
+    std::string_view chinese;
+};
+constexpr LineText kFieldLine = {"field {0}: {1}", "字段「{0}」：{1}"};
+constexpr LineText kHoleLine = {"hole {0}, {1}", "第 {0} 孔 {1}"};
 
 static_assert(std::size(kMessages) == kFormCodeCount, "one row per code");
 
@@ -81,29 +94,14 @@ std::string_view fieldName(const Operation& op, std::string_view name, Language 
     return fieldCaption(*f);
 }
 
-std::string render(std::string_view text, const Operation& op, const FieldProblem& problem,
+std::string render(const FormMessage& message, const Operation& op, const FieldProblem& problem,
                    Language language) {
-    std::string out;
-    while (!text.empty()) {
-        const std::size_t open = text.find('{');
-        const std::size_t close = text.find('}', open);
-        if (open == std::string_view::npos || close == std::string_view::npos) {
-            out.append(text);
-            break;
-        }
-        out.append(text.substr(0, open));
-        const std::string_view key = text.substr(open + 1, close - open - 1);
-        if (key == "other" || key == "third") {
-            out.append(fieldName(op, problem.others[key == "other" ? 0 : 1], language));
-        } else if (key.size() == 1 && key[0] >= '0' && key[0] <= '9' &&
-                   static_cast<std::size_t>(key[0] - '0') < problem.args.size()) {
-            out.append(problem.args[static_cast<std::size_t>(key[0] - '0')]);
-        } else {
-            out.append(text.substr(open, close - open + 1));
-        }
-        text.remove_prefix(close + 1);
+    std::vector<std::string> args = problem.args;
+    args.resize(static_cast<std::size_t>(message.args));  // the names' numbers are fixed
+    for (int i = 0; i < message.names; ++i) {
+        args.emplace_back(fieldName(op, problem.others[static_cast<std::size_t>(i)], language));
     }
-    return out;
+    return fillTemplate(language == Language::English ? message.english : message.chinese, args);
 }
 
 }  // namespace
@@ -112,31 +110,31 @@ std::string_view formCodeId(FormCode code) {
     return row(code).id;
 }
 
+int formMessagePlaceholders(FormCode code) {
+    return row(code).args + row(code).names;
+}
+
 std::string_view formMessageTemplate(FormCode code, Language language) {
     return language == Language::English ? row(code).english : row(code).chinese;
 }
 
 std::string formProblemMessage(const Operation& op, const FieldProblem& problem,
                                Language language) {
-    return render(formMessageTemplate(problem.code, language), op, problem, language);
+    return render(row(problem.code), op, problem, language);
 }
 
 std::string formProblemLine(const Operation& op, const FieldProblem& problem, Language language) {
-    const std::string_view name = fieldName(op, problem.field, language);
-    const std::string message = formProblemMessage(op, problem, language);
-    if (language == Language::English) {
-        return "field " + std::string(name) + ": " + message;
-    }
-    return "字段「" + std::string(name) + "」：" + message;
+    const std::string args[] = {std::string(fieldName(op, problem.field, language)),
+                                formProblemMessage(op, problem, language)};
+    return fillTemplate(language == Language::English ? kFieldLine.english : kFieldLine.chinese,
+                        args);
 }
 
 std::string holeProblemLine(const Operation& op, const HoleProblem& problem, Language language) {
-    const std::string number = std::to_string(problem.hole + 1);
-    const std::string line = formProblemLine(op, problem.problem, language);
-    if (language == Language::English) {
-        return "hole " + number + ", " + line;
-    }
-    return "第 " + number + " 孔 " + line;
+    const std::string args[] = {std::to_string(problem.hole + 1),
+                                formProblemLine(op, problem.problem, language)};
+    return fillTemplate(language == Language::English ? kHoleLine.english : kHoleLine.chinese,
+                        args);
 }
 
 }  // namespace tesmara

@@ -11,9 +11,12 @@ namespace tesmara {
 // The id used in machine-readable output, e.g. "decimal-comma".
 std::string_view formCodeId(FormCode code);
 
-// The catalog's text: {0}, {1}… stand for the problem's args, {other} and
-// {third} for the fields it names beside its own.
+// The catalog's text: {0}, {1}… stand for the problem's args and then for
+// the fields it names beside its own.
 std::string_view formMessageTemplate(FormCode code, Language language);
+
+// How many placeholders the code's text has: its args and the fields it names.
+int formMessagePlaceholders(FormCode code);
 
 // What is wrong, without the field's own name: a field's tooltip.
 std::string formProblemMessage(const Operation& op, const FieldProblem& problem, Language language);

@@ -42,15 +42,6 @@ std::string outputPathFor(std::string_view confirmedName) {
     return path;
 }
 
-std::string fileFailure(std::string_view what, const fs::path& file, std::string_view reason) {
-    std::string text(what);
-    text += " ";
-    text += pathText(file);
-    text += "：";
-    text += reason;
-    return text;
-}
-
 fs::path utf8Path(std::string_view text) {
     return fs::path(std::u8string(text.begin(), text.end()));
 }

@@ -28,11 +28,6 @@ bool endsWithIgnoringCase(std::string_view text, std::string_view suffix);
 // the name with ".NC" added unless it already ends so, in any letter case.
 std::string outputPathFor(std::string_view confirmedName);
 
-// The operator's message for a file that failed: what was tried, the file and
-// the system's reason, e.g. "无法写入 /a/b.NC：Permission denied".
-std::string fileFailure(std::string_view what, const std::filesystem::path& file,
-                        std::string_view reason);
-
 // A path from UTF-8 text, whatever the platform's own encoding is.
 std::filesystem::path utf8Path(std::string_view text);
 std::string pathText(const std::filesystem::path& path);

@@ -6,6 +6,7 @@
 #include "app/subprograms.hpp"
 #include "app/system_reasons.hpp"
 #include "app/system_text.hpp"
+#include "app/workspace_messages.hpp"
 #include "program/layout.hpp"
 #include "program/text.hpp"
 
@@ -24,19 +25,20 @@ void collect(std::vector<std::string>& errors, std::optional<std::string> error)
 // `bytes` are file bytes already (see fileBytes).
 std::optional<std::string> writeFile(const fs::path& path, std::string_view bytes) {
     if (const auto failure = writeFileAtomically(path, bytes)) {
-        return fileFailure("无法写入", path, failureReason(*failure, Language::Chinese));
+        return workspaceText(WorkspaceMessage::CannotWrite,
+                             {pathText(path), failureReason(*failure, kDesktopLanguage)});
     }
     return std::nullopt;
 }
 
 std::string unusableWorkspace(const std::string& problem) {
-    return "工作区不可用，没有加入或汇出任何程序：\n" + problem;
+    return workspaceText(WorkspaceMessage::WorkspaceUnusable, {problem});
 }
 
 std::string numberTaken(const AppState& state, std::string_view subprogram) {
-    return "工作区（" + pathText(state.workspace.subprogramFile()) + "）中已有另一个程序 O" +
-           std::string(subprogramNumber(subprogram)) +
-           "，同一个汇出文件不能两次定义它，所以本次没有加入工作区。请另选“子程序号”。";
+    return workspaceText(
+        WorkspaceMessage::SubprogramNumberTaken,
+        {pathText(state.workspace.subprogramFile()), std::string(subprogramNumber(subprogram))});
 }
 
 // A multi-hole window's subprogram for the workspace, with the workspace
@@ -82,9 +84,9 @@ RunStart startRun(AppState& state) {
         state.workspaceProblem = problem;
     }
     if (start.backedUp) {
-        report.notice = "上次运行结束时，工作区里还有未汇出的程序，已保存为：\n" +
-                        pathText(state.workspace.backupMainFile()) + "\n" +
-                        pathText(state.workspace.backupSubprogramFile());
+        report.notice = workspaceText(WorkspaceMessage::BackupKept,
+                                      {pathText(state.workspace.backupMainFile()),
+                                       pathText(state.workspace.backupSubprogramFile())});
     }
     state.settings = GlobalSettings{};
     return report;

@@ -7,6 +7,7 @@
 #include "app/output.hpp"
 #include "app/system_reasons.hpp"
 #include "app/system_text.hpp"
+#include "app/workspace_messages.hpp"
 #include "program/layout.hpp"
 
 #ifdef _WIN32
@@ -77,18 +78,18 @@ constexpr int kNotRegular = -1;  // beside the errno values
 
 #ifndef _WIN32
 std::string errnoReason() {
-    return systemReason(std::error_code(errno, std::generic_category()), Language::Chinese);
+    return systemReason(std::error_code(errno, std::generic_category()), kDesktopLanguage);
 }
 #endif
 
 std::string reasonFor(int error) {
     switch (error) {
         case ELOOP:
-            return "这是一个符号链接，不会跟随";
+            return workspaceText(WorkspaceMessage::LinkNotFollowed, {});
         case kNotRegular:
-            return "这不是普通文件";
+            return workspaceText(WorkspaceMessage::NotRegularFile, {});
         default:
-            return systemReason(std::error_code(error, std::generic_category()), Language::Chinese);
+            return systemReason(std::error_code(error, std::generic_category()), kDesktopLanguage);
     }
 }
 
@@ -155,7 +156,7 @@ std::optional<std::string> createWith(const fs::path& file, std::string_view byt
     std::error_code ignored;
     fs::remove(file, ignored);
     if (const int error = writeTo(file, kCreate, bytes)) {
-        return fileFailure("无法创建", file, reasonFor(error));
+        return workspaceText(WorkspaceMessage::CannotCreate, {pathText(file), reasonFor(error)});
     }
     return std::nullopt;
 }
@@ -164,7 +165,7 @@ std::optional<std::string> appendTo(const fs::path& file, std::string_view bytes
     // No O_CREAT: a workspace file that has gone is not made again behind the
     // operator's back.
     if (const int error = writeTo(file, kAppend, bytes)) {
-        return fileFailure("无法追加到", file, reasonFor(error));
+        return workspaceText(WorkspaceMessage::CannotAppend, {pathText(file), reasonFor(error)});
     }
     return std::nullopt;
 }
@@ -179,8 +180,8 @@ std::optional<std::string> keepAs(const fs::path& file, const fs::path& backup) 
         fs::remove(backup, ec);
     }
     if (ec) {
-        return fileFailure("无法保存上次未汇出的程序到", backup,
-                           systemReason(ec, Language::Chinese));
+        return workspaceText(WorkspaceMessage::CannotKeepBackup,
+                             {pathText(backup), systemReason(ec, kDesktopLanguage)});
     }
     return std::nullopt;
 }
@@ -195,8 +196,9 @@ WorkspaceFolder platformDefault() {
     }
     fs::path temporary = fs::temp_directory_path(ec);
     if (ec) {
-        return {temporary, "找不到临时文件夹（" + pathText(historical) + " 与 TEMP 都不可用）：" +
-                               systemReason(ec, Language::Chinese)};
+        return {temporary,
+                workspaceText(WorkspaceMessage::NoTemporaryFolder,
+                              {pathText(historical), systemReason(ec, kDesktopLanguage)})};
     }
     return {temporary, std::nullopt};
 }
@@ -216,18 +218,20 @@ WorkspaceFolder platformDefault() {
     std::error_code ec;
     const fs::path folder = fs::temp_directory_path(ec) / ("tesmara-" + userName());
     if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-        return {folder, fileFailure("无法创建工作文件夹", folder, errnoReason())};
+        return {folder, workspaceText(WorkspaceMessage::CannotCreateFolder,
+                                      {pathText(folder), errnoReason()})};
     }
     struct stat info {};
     if (lstat(folder.c_str(), &info) != 0) {
-        return {folder, fileFailure("无法使用工作文件夹", folder, errnoReason())};
+        return {folder, workspaceText(WorkspaceMessage::CannotUseFolder,
+                                      {pathText(folder), errnoReason()})};
     }
     if (S_ISLNK(info.st_mode) || !S_ISDIR(info.st_mode) || info.st_uid != geteuid()) {
-        return {folder, fileFailure("工作文件夹不安全（不是本用户的文件夹）", folder, "拒绝使用")};
+        return {folder, workspaceText(WorkspaceMessage::FolderNotOwned, {pathText(folder)})};
     }
     if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
-        return {folder, fileFailure("工作文件夹不安全（其他用户可以写入）", folder,
-                                    "拒绝使用；请删除它或把权限改为 700")};
+        return {folder,
+                workspaceText(WorkspaceMessage::FolderWritableByOthers, {pathText(folder)})};
     }
     return {folder, std::nullopt};
 }
@@ -262,7 +266,8 @@ WorkspaceStart Workspace::start() const {
     for (const auto& [file, text] :
          {std::pair{mainFile(), &texts.main}, {subprogramFile(), &texts.subprograms}}) {
         if (const int error = readFrom(file, *text); error != 0 && error != ENOENT) {
-            outcome.errors.push_back(fileFailure("无法读取", file, reasonFor(error)));
+            outcome.errors.push_back(
+                workspaceText(WorkspaceMessage::CannotRead, {pathText(file), reasonFor(error)}));
         }
     }
     if (!outcome.errors.empty()) {
@@ -298,7 +303,8 @@ WorkspaceRead Workspace::read() const {
     for (const auto& [file, text] : {std::pair{mainFile(), &result.texts.main},
                                      {subprogramFile(), &result.texts.subprograms}}) {
         if (const int error = readFrom(file, *text)) {
-            result.errors.push_back(fileFailure("无法读取", file, reasonFor(error)));
+            result.errors.push_back(
+                workspaceText(WorkspaceMessage::CannotRead, {pathText(file), reasonFor(error)}));
         }
     }
     return result;
@@ -306,7 +312,8 @@ WorkspaceRead Workspace::read() const {
 
 std::optional<std::string> Workspace::readSubprograms(std::string& text) const {
     if (const int error = readFrom(subprogramFile(), text)) {
-        return fileFailure("无法读取", subprogramFile(), reasonFor(error));
+        return workspaceText(WorkspaceMessage::CannotRead,
+                             {pathText(subprogramFile()), reasonFor(error)});
     }
     return std::nullopt;
 }

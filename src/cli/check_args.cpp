@@ -143,11 +143,12 @@ bool parseCheckArgs(std::string_view command, std::span<const std::string_view> 
             parsed.toolTable = std::string(args[++i]);
         } else if (arg == "--lang") {
             const std::string_view value = args[++i];
-            if (value != "en" && value != "zh") {
+            const std::optional<Language> language = languageOption(value);
+            if (!language) {
                 err << prefix << "--lang takes en or zh, not '" << value << "'\n";
                 return false;
             }
-            parsed.language = value == "zh" ? Language::Chinese : Language::English;
+            parsed.language = *language;
         } else if (isRun) {
             const std::string refused = runOption(arg, args[i + 1], parsed.options);
             if (!refused.empty()) {

@@ -63,7 +63,7 @@ int expandCommand(std::span<const std::string_view> args, std::ostream& out, std
         streaming.expandTo = [&whole](std::string_view piece) { whole.append(piece); };
     }
     check::run(compiled, streaming);
-    return parsed.output.empty() ? kOk : emit(whole, parsed.output, out, err);
+    return parsed.output.empty() ? kOk : emit(whole, parsed.output, parsed.language, out, err);
 }
 
 }  // namespace tesmara::cli

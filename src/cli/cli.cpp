@@ -1,11 +1,11 @@
 #include "cli/cli.hpp"
 
 #include <cerrno>
-#include <cstring>
 #include <string>
 
 #include "app/output.hpp"
 #include "app/system_reasons.hpp"
+#include "cli/cli_text.hpp"
 
 namespace tesmara::cli {
 
@@ -14,11 +14,14 @@ namespace {
 constexpr std::string_view kUsageText =
     "usage: tesmara-cli list\n"
     "       tesmara-cli generate OP [--header] [--trailer] [--safe-height TEXT]\n"
-    "                               [--work-offset TEXT] [--file] [-o PATH] WORD...\n"
+    "                               [--work-offset TEXT] [--file] [-o PATH] [--lang en|zh]\n"
+    "                               WORD...\n"
     "       tesmara-cli check FILE|- [--json] [RUN OPTIONS]\n"
     "       tesmara-cli expand FILE|- [-o PATH] [--centre-line] [RUN OPTIONS]\n"
     "       tesmara-cli plot FILE|- -o OUT.svg|OUT.png [RUN OPTIONS]\n"
-    "  WORD is FIELD=TEXT, or next-hole in a multi-hole operation.\n"
+    "  WORD is FIELD=TEXT, next-hole in a multi-hole operation, or an option that\n"
+    "  adds holes: --holes FILE.csv, --dxf FILE [--diameter D], --grid X,Y,DX,DY,NX,NY,\n"
+    "  --bolt-circle X,Y,DIAMETER,COUNT[,START]; --thread M10x1.25 fills the thread fields.\n"
     "  RUN OPTIONS: --rapid-rate MM_PER_MIN (20000), --block-limit N (2000000),\n"
     "               --reference-z Z (100, where G28 sends Z),\n"
     "               --start X,Y,Z (default: at the reference Z above the first X and Y),\n"
@@ -60,7 +63,7 @@ int run(std::span<const std::string_view> args, std::ostream& out, std::ostream&
     return kUsage;
 }
 
-int finishOutput(int status, std::ostream& out, std::ostream& err) {
+int finishOutput(int status, Language language, std::ostream& out, std::ostream& err) {
     if (out) {
         errno = 0;
         out.flush();
@@ -69,19 +72,27 @@ int finishOutput(int status, std::ostream& out, std::ostream& err) {
         return status;
     }
     const int error = errno;
-    err << "tesmara-cli: cannot write standard output: "
-        << (error != 0 ? std::strerror(error) : "write error") << "\n";
+    const std::string reason =
+        error != 0 ? systemReason(std::error_code(error, std::generic_category()), language)
+                   : cliText(CliText::WriteError, language);
+    err << "tesmara-cli: "
+        << cliText(CliText::CannotWrite, language,
+                   {cliText(CliText::StandardOutput, language), reason})
+        << "\n";
     return kFailure;
 }
 
-int emit(std::string_view bytes, std::string_view path, std::ostream& out, std::ostream& err) {
+int emit(std::string_view bytes, std::string_view path, Language language, std::ostream& out,
+         std::ostream& err) {
     if (path.empty()) {
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         return kOk;  // finishOutput tells when standard output failed
     }
     if (const auto failure = writeFileAtomically(utf8Path(path), bytes)) {
-        err << "tesmara-cli: cannot write " << path << ": "
-            << failureReason(*failure, Language::English) << "\n";
+        err << "tesmara-cli: "
+            << cliText(CliText::CannotWrite, language,
+                       {std::string(path), failureReason(*failure, language)})
+            << "\n";
         return kFailure;
     }
     return kOk;

@@ -4,6 +4,8 @@
 #include <span>
 #include <string_view>
 
+#include "program/language.hpp"
+
 namespace tesmara::cli {
 
 // Exit statuses of tesmara-cli.
@@ -22,10 +24,13 @@ int expandCommand(std::span<const std::string_view> args, std::ostream& out, std
 int plotCommand(std::span<const std::string_view> args, std::ostream& out, std::ostream& err);
 
 // Flushes `out`, standard output, after the command and tells on `err` why
-// it failed, once: a command whose output was lost fails, whatever it found.
-int finishOutput(int status, std::ostream& out, std::ostream& err);
+// it failed, once, in `language`: a command whose output was lost fails,
+// whatever it found.
+int finishOutput(int status, Language language, std::ostream& out, std::ostream& err);
 
-// Writes bytes to `path`, or to `out` when the path is empty; failures are told on `err`.
-int emit(std::string_view bytes, std::string_view path, std::ostream& out, std::ostream& err);
+// Writes bytes to `path`, or to `out` when the path is empty; failures are
+// told on `err` in `language`.
+int emit(std::string_view bytes, std::string_view path, Language language, std::ostream& out,
+         std::ostream& err);
 
 }  // namespace tesmara::cli

@@ -6,7 +6,10 @@ namespace {
 
 constexpr TextRow<CliText> kRows[] = {
     {CliText::CannotRead, "cannot read {0}: {1}", "无法读取 {0}：{1}"},
+    {CliText::CannotWrite, "cannot write {0}: {1}", "无法写入 {0}：{1}"},
     {CliText::StandardInput, "standard input", "标准输入"},
+    {CliText::StandardOutput, "standard output", "标准输出"},
+    {CliText::WriteError, "write error", "写入出错"},
     {CliText::ToolTableLine, "tool table {0} line {1}: {2}", "刀具表 {0} 第 {1} 行：{2}"},
     {CliText::ExpandHasErrors, "the program has errors; nothing written",
      "程序有错误，没有写出任何内容"},

@@ -7,11 +7,14 @@
 
 namespace tesmara::cli {
 
-// What check, expand and plot tell about their input and output beyond the
+// What the commands tell about their input and output beyond the
 // report; usage errors, which name the options, stay English.
 enum class CliText {
     CannotRead,       // {0} the file, {1} the reason
+    CannotWrite,      // {0} the file, {1} the reason
     StandardInput,    // the name of standard input in CannotRead
+    StandardOutput,   // the name of standard output in CannotWrite
+    WriteError,       // the reason when the system gives none
     ToolTableLine,    // {0} the file, {1} the line, {2} the reason
     ExpandHasErrors,  // nothing written
     ExpandNoRadius,   // {0} the tool table, {1} the register

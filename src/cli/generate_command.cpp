@@ -6,6 +6,7 @@
 #include "app/system_text.hpp"
 #include "cli/cli.hpp"
 #include "cli/hole_words.hpp"
+#include "cli/locale_language.hpp"
 #include "operations/catalog.hpp"
 #include "program/text.hpp"
 
@@ -22,6 +23,7 @@ struct GenerateArgs {
     bool file = false;
     std::string outputPath;
     GlobalSettings settings;
+    Language language = localeLanguage();
     // FIELD=TEXT, next-hole and the options that add holes, in order.
     std::vector<std::variant<std::string_view, HoleWord>> words;
 };
@@ -60,7 +62,7 @@ bool parseArgs(std::span<const std::string_view> args, GenerateArgs& parsed, std
         const std::string_view arg = args[i];
         const auto holeWord = holeWordKind(arg);
         const bool takesValue = arg == "--safe-height" || arg == "--work-offset" || arg == "-o" ||
-                                arg == "--diameter" || holeWord;
+                                arg == "--diameter" || arg == "--lang" || holeWord;
         if (takesValue && i + 1 == args.size()) {
             err << "tesmara-cli generate: " << arg << " needs a value\n";
             return false;
@@ -75,6 +77,13 @@ bool parseArgs(std::span<const std::string_view> args, GenerateArgs& parsed, std
                 return false;
             }
             dxf->diameter = std::string(args[++i]);
+        } else if (arg == "--lang") {
+            const std::optional<Language> language = languageOption(args[++i]);
+            if (!language) {
+                err << "tesmara-cli generate: --lang takes en or zh, not '" << args[i] << "'\n";
+                return false;
+            }
+            parsed.language = *language;
         } else if (arg == "--header") {
             parsed.header = true;
         } else if (arg == "--trailer") {
@@ -91,7 +100,8 @@ bool parseArgs(std::span<const std::string_view> args, GenerateArgs& parsed, std
         } else if (arg.starts_with("-")) {
             err << "tesmara-cli generate: unknown option '" << arg
                 << "'; the options are: --header, --trailer, --safe-height TEXT, "
-                   "--work-offset TEXT, --file, -o PATH, --holes FILE.csv, --dxf FILE "
+                   "--work-offset TEXT, --file, -o PATH, --lang en|zh, --holes FILE.csv, --dxf "
+                   "FILE "
                    "[--diameter D], --bolt-circle X,Y,DIAMETER,COUNT[,START], "
                    "--grid X,Y,DX,DY,NX,NY, --thread M10x1.25\n";
             return false;
@@ -108,7 +118,7 @@ bool applyWords(const GenerateArgs& parsed, FieldValues& fields, MultiHoleState&
     const Operation& op = *parsed.op;
     for (const auto& step : parsed.words) {
         if (const auto* holeWord = std::get_if<HoleWord>(&step)) {
-            if (!applyHoleWord(*holeWord, op, fields, holes, err)) {
+            if (!applyHoleWord(*holeWord, op, fields, holes, parsed.language, err)) {
                 return false;
             }
             continue;
@@ -171,7 +181,7 @@ int generateCommand(std::span<const std::string_view> args, std::ostream& out, s
     const std::string bytes =
         parsed.file ? savedFileBytes(op, program, fields, parsed.settings) : program;
     // The bytes a saved program has, also on standard output (redirected into a file).
-    return emit(fileBytes(bytes), parsed.outputPath, out, err);
+    return emit(fileBytes(bytes), parsed.outputPath, parsed.language, out, err);
 }
 
 }  // namespace tesmara::cli

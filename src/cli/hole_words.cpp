@@ -15,13 +15,14 @@ namespace {
 
 constexpr std::string_view kPrefix = "tesmara-cli generate: ";
 
-bool tellProblems(const HoleImport& read, std::string_view file, std::ostream& err) {
+bool tellProblems(const HoleImport& read, std::string_view file, Language language,
+                  std::ostream& err) {
     for (const ImportProblem& problem : read.problems) {
         err << kPrefix << file;
         if (problem.line > 0) {
             err << ":" << problem.line;
         }
-        err << ": " << importProblemReason(problem, Language::English) << "\n";
+        err << ": " << importProblemReason(problem, language) << "\n";
     }
     return read.problems.empty();
 }
@@ -109,7 +110,7 @@ std::optional<HoleWord::Kind> holeWordKind(std::string_view option) {
 }
 
 bool applyHoleWord(const HoleWord& word, const Operation& op, FieldValues& fields,
-                   MultiHoleState& holes, std::ostream& err) {
+                   MultiHoleState& holes, Language language, std::ostream& err) {
     if (word.kind == HoleWord::Kind::Thread) {
         return fillThread(word, op, fields, err);
     }
@@ -128,7 +129,7 @@ bool applyHoleWord(const HoleWord& word, const Operation& op, FieldValues& field
         const HoleImport read = word.kind == HoleWord::Kind::Csv
                                     ? readHoleCsvFile(utf8Path(word.value), op)
                                     : readDxfHoles(utf8Path(word.value), diameter);
-        if (tellProblems(read, word.value, err)) {
+        if (tellProblems(read, word.value, language, err)) {
             points = read.points;
         }
     } else {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "operations/catalog.hpp"
+#include "program/language.hpp"
 
 namespace tesmara::cli {
 
@@ -22,8 +23,9 @@ std::optional<HoleWord::Kind> holeWordKind(std::string_view option);
 
 // Adds the holes, or fills the thread fields, with the texts typed so far.
 // Anything that cannot be read is told on `err`, naming the file, the line and
-// the reason; then nothing is added and it gives false.
+// the reason (a file's reason in `language`; the options' usage stays
+// English); then nothing is added and it gives false.
 bool applyHoleWord(const HoleWord& word, const Operation& op, FieldValues& fields,
-                   MultiHoleState& holes, std::ostream& err);
+                   MultiHoleState& holes, Language language, std::ostream& err);
 
 }  // namespace tesmara::cli

@@ -23,4 +23,24 @@ Language localeLanguage() {
     return Language::English;
 }
 
+Language chosenLanguage(std::span<const std::string_view> args) {
+    Language language = localeLanguage();
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (args[i - 1] == "--lang") {
+            language = languageOption(args[i]).value_or(language);
+        }
+    }
+    return language;
+}
+
+std::optional<Language> languageOption(std::string_view value) {
+    if (value == "en") {
+        return Language::English;
+    }
+    if (value == "zh") {
+        return Language::Chinese;
+    }
+    return std::nullopt;
+}
+
 }  // namespace tesmara::cli

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/cli.hpp"
+#include "cli/locale_language.hpp"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -25,7 +26,8 @@ int wmain(int argc, wchar_t** argv) {
     }
     const std::vector<std::string_view> args(utf8.begin(), utf8.end());
     const int status = tesmara::cli::run(args, std::cout, std::cerr);
-    return tesmara::cli::finishOutput(status, std::cout, std::cerr);
+    return tesmara::cli::finishOutput(status, tesmara::cli::chosenLanguage(args), std::cout,
+                                      std::cerr);
 }
 
 #else
@@ -33,7 +35,8 @@ int wmain(int argc, wchar_t** argv) {
 int main(int argc, char** argv) {
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     const int status = tesmara::cli::run(args, std::cout, std::cerr);
-    return tesmara::cli::finishOutput(status, std::cout, std::cerr);
+    return tesmara::cli::finishOutput(status, tesmara::cli::chosenLanguage(args), std::cout,
+                                      std::cerr);
 }
 
 #endif

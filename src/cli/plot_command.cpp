@@ -44,7 +44,7 @@ int plotCommand(std::span<const std::string_view> args, std::ostream& out, std::
         err << "tesmara-cli plot: the picture could not be encoded as PNG\n";
         return kFailure;
     }
-    const int status = emit(picture, parsed.output, out, err);
+    const int status = emit(picture, parsed.output, parsed.language, out, err);
     if (result.hasError()) {
         err << "tesmara-cli plot: " << cliText(CliText::PlotHasErrors, parsed.language) << "\n"
             << check::textReport(result, parsed.options, parsed.language);

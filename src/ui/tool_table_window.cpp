@@ -75,7 +75,9 @@ QString toolTableProblemText(const check::ToolTableRead& read) {
     // The window's rows do not count the CSV header.
     return read.problem == MissingHeader || read.problem == BadHeader
                ? reason
-               : QCoreApplication::translate("tesmara::ui::ToolTableWindow", "第 %1 行：").arg(read.line - 1) + reason;
+               : QCoreApplication::translate("tesmara::ui::ToolTableWindow", "第 %1 行：")
+                         .arg(read.line - 1) +
+                     reason;
 }
 
 ToolTableWindow::ToolTableWindow(AppState& state, Prompts& prompts, QWidget* owner)

@@ -1,5 +1,5 @@
 // The app's texts in two languages: the system's reasons, file refusals and
-// the problems of hole files.
+// the problems of hole files, the workspace's messages.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -9,6 +9,7 @@
 #include "app/import_problem_text.hpp"
 #include "app/system_reasons.hpp"
 #include "app/system_text.hpp"
+#include "app/workspace_messages.hpp"
 
 namespace tesmara {
 namespace {
@@ -87,6 +88,32 @@ TEST(ImportProblemTexts, EveryErrorHasBothLanguagesWithTheDetail) {
     const ImportProblem unreadable{
         0, ImportError::FileUnreadable, {}, std::make_error_code(std::errc::permission_denied)};
     EXPECT_EQ(importProblemReason(unreadable, Language::Chinese), "无法读取：没有权限");
+}
+
+TEST(WorkspaceMessages, EveryMessageHasBothLanguagesWithItsArguments) {
+    for (int i = 0; i < kWorkspaceMessageCount; ++i) {
+        const auto message = static_cast<WorkspaceMessage>(i);
+        const int args = workspaceMessageArgCount(message);
+        for (const Language language : {Language::English, Language::Chinese}) {
+            const std::string_view text = workspaceMessageTemplate(message, language);
+            EXPECT_FALSE(text.empty()) << i;
+            EXPECT_TRUE(placeholdersMatch(text, args)) << text;
+        }
+        EXPECT_NE(workspaceMessageTemplate(message, Language::English),
+                  workspaceMessageTemplate(message, Language::Chinese))
+            << i;
+    }
+}
+
+TEST(WorkspaceMessages, TheOperatorReadsTheFileAndTheReason) {
+    EXPECT_EQ(workspaceText(WorkspaceMessage::CannotAppend, {"/w/临时.NC", "没有权限"}),
+              "无法追加到 /w/临时.NC：没有权限");
+    EXPECT_EQ(workspaceText(WorkspaceMessage::SubprogramNumberTaken, {"/w/临时子程序.NC", "20"}),
+              "工作区（/w/临时子程序.NC）中已有另一个程序 O20，同一个汇出文件不能两次定义它，"
+              "所以本次没有加入工作区。请另选“子程序号”。");
+    EXPECT_EQ(workspaceText(WorkspaceMessage::CannotAppend, {"/w/a.NC", "Permission denied"},
+                            Language::English),
+              "cannot append to /w/a.NC: Permission denied");
 }
 
 }  // namespace

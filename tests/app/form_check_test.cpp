@@ -248,6 +248,8 @@ TEST(FormCheck, EveryCodeHasBothLanguages) {
         EXPECT_TRUE(std::any_of(chinese.begin(), chinese.end(),
                                 [](char c) { return static_cast<unsigned char>(c) >= 0x80; }));
         EXPECT_EQ(placeholders(english), placeholders(chinese));
+        EXPECT_TRUE(placeholdersMatch(english, formMessagePlaceholders(code))) << english;
+        EXPECT_TRUE(placeholdersMatch(chinese, formMessagePlaceholders(code))) << chinese;
         EXPECT_TRUE(ids.insert(formCodeId(code)).second);
     }
 }

@@ -95,37 +95,6 @@ TEST_F(CheckCli, JsonNamesCodesAndLines) {
         << r.out;
 }
 
-// Sets the locale variables for one test and puts the old ones back.
-class LocaleVariables {
-public:
-    LocaleVariables(const char* all, const char* messages, const char* lang) {
-        for (const char* name : kNames) {
-            const char* old = std::getenv(name);
-            m_old.emplace_back(old != nullptr ? old : "");
-        }
-        set(all, messages, lang);
-    }
-    ~LocaleVariables() { set(m_old[0].c_str(), m_old[1].c_str(), m_old[2].c_str()); }
-
-private:
-    static constexpr const char* kNames[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
-    static void set(const char* all, const char* messages, const char* lang) {
-        const char* values[] = {all, messages, lang};
-        for (int i = 0; i < 3; ++i) {
-#ifdef _WIN32
-            _putenv_s(kNames[i], values[i]);
-#else
-            if (*values[i] != '\0') {
-                setenv(kNames[i], values[i], 1);
-            } else {
-                unsetenv(kNames[i]);
-            }
-#endif
-        }
-    }
-    std::vector<std::string> m_old;
-};
-
 TEST_F(CheckCli, LanguageFollowsTheLocaleUnlessLangIsGiven) {
     struct Case {
         const char* all;

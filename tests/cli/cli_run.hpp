@@ -3,6 +3,7 @@
 // Runs tesmara-cli in the test process and checks its usage errors.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <span>
 #include <sstream>
 #include <string>
@@ -42,5 +43,36 @@ inline void expectUsageErrors(std::span<const UsageCase> cases) {
         }
     }
 }
+
+// Sets the locale variables for one test and puts the old ones back.
+class LocaleVariables {
+public:
+    LocaleVariables(const char* all, const char* messages, const char* lang) {
+        for (const char* name : kNames) {
+            const char* old = std::getenv(name);
+            m_old.emplace_back(old != nullptr ? old : "");
+        }
+        set(all, messages, lang);
+    }
+    ~LocaleVariables() { set(m_old[0].c_str(), m_old[1].c_str(), m_old[2].c_str()); }
+
+private:
+    static constexpr const char* kNames[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+    static void set(const char* all, const char* messages, const char* lang) {
+        const char* values[] = {all, messages, lang};
+        for (int i = 0; i < 3; ++i) {
+#ifdef _WIN32
+            _putenv_s(kNames[i], values[i]);
+#else
+            if (*values[i] != '\0') {
+                setenv(kNames[i], values[i], 1);
+            } else {
+                unsetenv(kNames[i]);
+            }
+#endif
+        }
+    }
+    std::vector<std::string> m_old;
+};
 
 }  // namespace tesmara

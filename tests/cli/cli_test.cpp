@@ -128,16 +128,20 @@ TEST(Cli, StandardStreamsThatFailAreNamed) {
     const std::string cli = TESMARA_CLI;
     struct Case {
         std::string command;
-        std::string stream;
-        std::string reason;
+        std::string expected;
     };
-    const std::string full = std::strerror(ENOSPC);
+    const std::string full = std::string("standard output: ") + std::strerror(ENOSPC);
     const Case cases[] = {
-        {cli + " generate face toolNumber=1 > /dev/full", "standard output", full},
-        {cli + " generate circle-hole --file > /dev/full", "standard output", full},
-        {cli + " list > /dev/full", "standard output", full},
-        {cli + " check " + program + " > /dev/full", "standard output", full},
-        {cli + " check - < " + dir.string(), "standard input", std::strerror(EISDIR)},
+        {cli + " generate face toolNumber=1 > /dev/full", full},
+        {cli + " generate circle-hole --file > /dev/full", full},
+        {cli + " list > /dev/full", full},
+        {cli + " check " + program + " > /dev/full", full},
+        {cli + " check - < " + dir.string(),
+         std::string("standard input: ") + std::strerror(EISDIR)},
+        // Told in the language the command chose, as everything else it tells.
+        {cli + " check " + program + " --lang zh > /dev/full", "无法写入 标准输出：磁盘空间已满"},
+        {"LC_ALL=zh_CN.UTF-8 " + cli + " generate face > /dev/full",
+         "无法写入 标准输出：磁盘空间已满"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
@@ -145,9 +149,8 @@ TEST(Cli, StandardStreamsThatFailAreNamed) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == cli::kFailure) << status;
         std::ifstream in(errors);
         const std::string told{std::istreambuf_iterator<char>(in), {}};
-        const std::string expected = c.stream + ": " + c.reason;
-        EXPECT_NE(told.find(expected), std::string::npos) << told;
-        EXPECT_EQ(told.find(expected), told.rfind(expected)) << "told once: " << told;
+        EXPECT_NE(told.find(c.expected), std::string::npos) << told;
+        EXPECT_EQ(told.find(c.expected), told.rfind(c.expected)) << "told once: " << told;
     }
     std::filesystem::remove_all(dir);
 }

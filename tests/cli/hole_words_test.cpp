@@ -100,5 +100,37 @@ TEST_F(CliHoleFiles, CsvAndDxfHolesAndTheirErrors) {
     EXPECT_NE(drawing.out.find("#30=1.\r\n#31=2.\r\n"), std::string::npos) << drawing.out;
 }
 
+// Problems with the files are told in the language check uses; the options'
+// usage stays English.
+TEST_F(CliHoleFiles, FileProblemsFollowTheLanguageChoice) {
+    const std::string bad = write("bad.csv", "X,Y\nx,3\n");
+    const std::string missing = (m_dir / "none.csv").string();
+    const std::string badOutput = (m_dir / "no-folder" / "a.NC").string();
+    struct Case {
+        const char* lang;  // LANG; LC_ALL and LC_MESSAGES are unset
+        std::vector<std::string_view> args;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"C.UTF-8", {"--lang", "zh", "--holes", bad}, bad + ":2: “x”不是数字"},
+        {"zh_CN.UTF-8", {"--holes", bad}, bad + ":2: “x”不是数字"},
+        {"zh_CN.UTF-8", {"--holes", bad, "--lang", "en"}, bad + ":2: 'x' is not a number"},
+        {"zh_CN.UTF-8", {"--holes", missing}, missing + ": 无法读取：文件或文件夹不存在"},
+        {"zh_CN.UTF-8",
+         {"coordX=1", "-o", badOutput},
+         "无法写入 " + badOutput + "：文件或文件夹不存在"},
+        {"zh_CN.UTF-8", {"--lang", "fr"}, "--lang takes en or zh, not 'fr'"},
+        {"zh_CN.UTF-8", {"--grid", "0,0,1"}, "'0,0,1' has 3 values"},
+    };
+    for (const Case& c : cases) {
+        const LocaleVariables locale("", "", c.lang);
+        std::vector<std::string_view> args{"generate", "multi-hole"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const CliRun r = runCli(args);
+        EXPECT_NE(r.status, cli::kOk) << c.says;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.lang << "\n" << r.err;
+    }
+}
+
 }  // namespace
 }  // namespace tesmara
