@@ -1,9 +1,9 @@
 #include "app/form_messages.hpp"
 
-#include <iterator>
 #include <vector>
 
 #include "operations/field_rules.hpp"
+#include "program/indexed_table.hpp"
 
 namespace tesmara {
 
@@ -69,17 +69,8 @@ struct LineText {
 constexpr LineText kFieldLine = {"field {0}: {1}", "字段「{0}」：{1}"};
 constexpr LineText kHoleLine = {"hole {0}, {1}", "第 {0} 孔 {1}"};
 
-static_assert(std::size(kMessages) == kFormCodeCount, "one row per code");
-
-constexpr bool rowsInOrder() {
-    for (int i = 0; i < kFormCodeCount; ++i) {
-        if (static_cast<int>(kMessages[i].code) != i) {
-            return false;
-        }
-    }
-    return true;
-}
-static_assert(rowsInOrder(), "the table is indexed by code");
+static_assert(indexedByKey(kMessages, &FormMessage::code, kFormCodeCount),
+              "one row per code, indexed by it");
 
 const FormMessage& row(FormCode code) {
     return kMessages[static_cast<int>(code)];

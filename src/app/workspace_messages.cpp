@@ -1,7 +1,8 @@
 #include "app/workspace_messages.hpp"
 
-#include <iterator>
 #include <span>
+
+#include "program/indexed_table.hpp"
 
 namespace tesmara {
 
@@ -51,17 +52,8 @@ constexpr MessageText kTexts[] = {
      "上次运行结束时，工作区里还有未汇出的程序，已保存为：\n{0}\n{1}"},
 };
 
-static_assert(std::size(kTexts) == kWorkspaceMessageCount, "one row per message");
-
-constexpr bool rowsInOrder() {
-    for (int i = 0; i < kWorkspaceMessageCount; ++i) {
-        if (static_cast<int>(kTexts[i].message) != i) {
-            return false;
-        }
-    }
-    return true;
-}
-static_assert(rowsInOrder(), "the table is indexed by message");
+static_assert(indexedByKey(kTexts, &MessageText::message, kWorkspaceMessageCount),
+              "one row per message, indexed by it");
 
 const MessageText& row(WorkspaceMessage message) {
     return kTexts[static_cast<int>(message)];

@@ -1,5 +1,7 @@
 #include "check/diagnostic.hpp"
 
+#include "program/indexed_table.hpp"
+
 namespace tesmara::check {
 
 namespace {
@@ -51,17 +53,7 @@ constexpr CodeInfo kCodes[] = {
     {Code::ArcRadiusNotPositive, Severity::Error, "arc-radius-not-positive"},
 };
 
-static_assert(std::size(kCodes) == kCodeCount, "one row per code");
-
-constexpr bool rowsInOrder() {
-    for (int i = 0; i < kCodeCount; ++i) {
-        if (static_cast<int>(kCodes[i].code) != i) {
-            return false;
-        }
-    }
-    return true;
-}
-static_assert(rowsInOrder(), "the table is indexed by code");
+static_assert(indexedByKey(kCodes, &CodeInfo::code, kCodeCount), "one row per code, indexed by it");
 
 }  // namespace
 

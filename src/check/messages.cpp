@@ -1,7 +1,8 @@
 #include "check/messages.hpp"
 
 #include <cassert>
-#include <iterator>
+
+#include "program/indexed_table.hpp"
 
 namespace tesmara::check {
 
@@ -112,17 +113,8 @@ constexpr MessageInfo kMessages[] = {
     {Message::OffsetArcBackwards, Code::CompensationInterference, 2},
 };
 
-static_assert(std::size(kMessages) == kMessageCount, "one row per message");
-
-constexpr bool rowsInOrder() {
-    for (int i = 0; i < kMessageCount; ++i) {
-        if (static_cast<int>(kMessages[i].message) != i) {
-            return false;
-        }
-    }
-    return true;
-}
-static_assert(rowsInOrder(), "the table is indexed by message");
+static_assert(indexedByKey(kMessages, &MessageInfo::message, kMessageCount),
+              "one row per message, indexed by it");
 
 }  // namespace
 

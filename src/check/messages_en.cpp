@@ -1,6 +1,6 @@
 #include "check/messages.hpp"
 
-#include <iterator>
+#include "program/indexed_table.hpp"
 
 namespace tesmara::check {
 
@@ -147,17 +147,8 @@ constexpr Row kEnglish[] = {
      "cut into the wall"},
 };
 
-static_assert(std::size(kEnglish) == kMessageCount, "one row per message");
-
-constexpr bool rowsInOrder() {
-    for (int i = 0; i < kMessageCount; ++i) {
-        if (static_cast<int>(kEnglish[i].message) != i) {
-            return false;
-        }
-    }
-    return true;
-}
-static_assert(rowsInOrder(), "the table is indexed by message");
+static_assert(indexedByKey(kEnglish, &Row::message, kMessageCount),
+              "one row per message, indexed by it");
 
 }  // namespace
 

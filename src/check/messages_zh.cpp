@@ -1,6 +1,6 @@
 #include "check/messages.hpp"
 
-#include <iterator>
+#include "program/indexed_table.hpp"
 
 namespace tesmara::check {
 
@@ -122,17 +122,8 @@ constexpr Row kChinese[] = {
      "用半径 {0}（D{1}）时，偏置后的圆弧会越过终点倒退：刀具会切进侧壁"},
 };
 
-static_assert(std::size(kChinese) == kMessageCount, "one row per message");
-
-constexpr bool rowsInOrder() {
-    for (int i = 0; i < kMessageCount; ++i) {
-        if (static_cast<int>(kChinese[i].message) != i) {
-            return false;
-        }
-    }
-    return true;
-}
-static_assert(rowsInOrder(), "the table is indexed by message");
+static_assert(indexedByKey(kChinese, &Row::message, kMessageCount),
+              "one row per message, indexed by it");
 
 }  // namespace
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "program/indexed_table.hpp"
+
 namespace tesmara {
 
 // The language of the texts an operator reads. The desktop program is always
@@ -32,12 +34,7 @@ struct TextRow {
 // is how `textOf` finds a key's row.
 template <class Key, std::size_t N>
 constexpr bool rowsIndexedByKey(const TextRow<Key> (&rows)[N], std::size_t count) {
-    for (std::size_t i = 0; i < N; ++i) {
-        if (static_cast<std::size_t>(rows[i].key) != i) {
-            return false;
-        }
-    }
-    return N == count;
+    return indexedByKey(rows, &TextRow<Key>::key, count);
 }
 
 template <class Key, std::size_t N>

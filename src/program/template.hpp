@@ -27,9 +27,15 @@ struct Piece {
     std::string_view text;  // the literal, or the field name
 };
 
-constexpr Piece lit(std::string_view text) { return {PieceKind::Literal, text}; }
-constexpr Piece field(std::string_view name) { return {PieceKind::Field, name}; }
-constexpr Piece fieldWithPoint(std::string_view name) { return {PieceKind::FieldPoint, name}; }
+constexpr Piece lit(std::string_view text) {
+    return {PieceKind::Literal, text};
+}
+constexpr Piece field(std::string_view name) {
+    return {PieceKind::Field, name};
+}
+constexpr Piece fieldWithPoint(std::string_view name) {
+    return {PieceKind::FieldPoint, name};
+}
 constexpr Piece kSafeHeight{PieceKind::SafeHeight, {}};
 constexpr Piece kWorkOffset{PieceKind::WorkOffset, {}};
 constexpr Piece kHeader{PieceKind::Header, {}};
