@@ -64,7 +64,26 @@ void Machine::run() {
         return;
     }
     m_pc = m_text.programs[0].firstBlock;
-    while (m_running && step()) {
+    m_endBlock = m_text.programs[0].endBlock;
+    // The steps of every block are in this loop, not in a call per block.
+    while (m_running) {
+        if (m_pc >= m_endBlock) {
+            if (!endOfText()) {
+                break;
+            }
+            continue;
+        }
+        const Block& b = m_text.blocks[m_pc];
+        if (!admit(b)) {
+            break;
+        }
+        const bool going = dispatch(b);
+        if (m_eval.takeFragile()) {
+            warn(b, Message::FragileComparison);
+        }
+        if (!going) {
+            break;
+        }
     }
     m_result.variables.assign(m_vars.begin(), m_vars.end());
     if (m_expanding) {
@@ -91,16 +110,18 @@ void Machine::finish() {
     }
 }
 
-bool Machine::step() {
-    const ProgramInfo& program = m_text.programs[m_program];
-    if (m_pc >= program.endBlock) {
-        if (m_frames.empty()) {
-            finish();
-            return false;
-        }
-        return giveBack({});
+// The end of a program's text: the run's end, or back to the caller.
+bool Machine::endOfText() {
+    if (m_frames.empty()) {
+        finish();
+        return false;
     }
-    const Block& b = m_text.blocks[m_pc];
+    return giveBack({});
+}
+
+// Whether the block may run: it could be read, and the run is neither
+// cancelled nor past its limits.
+inline bool Machine::admit(const Block& b) {
     if (b.kind == BlockKind::Invalid) {
         m_running = false;  // told when the text was read
         return false;
@@ -115,14 +136,10 @@ bool Machine::step() {
         return error(tooLong ? Message::DoesNotEndWork : Message::DoesNotEnd,
                      {std::to_string(limit)});
     }
-    const bool going = dispatch(b);
-    if (m_eval.takeFragile()) {
-        warn(b, Message::FragileComparison);
-    }
-    return going;
+    return true;
 }
 
-bool Machine::condition(const Operand& operand, bool& holds) {
+inline bool Machine::condition(const Operand& operand, bool& holds) {
     const double c = m_eval.operand(operand);
     if (m_eval.failed()) {
         return error(m_eval.fault().message, m_eval.fault().args);
@@ -229,6 +246,7 @@ bool Machine::call(const Words& words) {
     }
     m_frames.push_back({m_pc + 1, repeats - 1, m_program});
     m_program = static_cast<int>(p - m_text.programs.data());
+    m_endBlock = p->endBlock;
     m_pc = p->firstBlock;
     return true;
 }
@@ -245,6 +263,7 @@ bool Machine::giveBack(const Words& words) {
     } else {
         m_pc = m_frames.back().returnBlock;
         m_program = m_frames.back().program;
+        m_endBlock = m_text.programs[m_program].endBlock;
         m_frames.pop_back();
     }
     if (!words.has(Address::P)) {

@@ -12,7 +12,7 @@ namespace tesmara::check {
 
 enum class Spindle : std::int8_t { Stopped, Clockwise, CounterClockwise };
 
-// The modal state a block reads and, when it succeeds, replaces.
+// The modal state; a block changes it as it goes.
 struct ModalState {
     Point3 position;  // work coordinates, G52 and work offset included
     // X (1) and Y (2) of a start nobody gave: unknown until a block sets them.
@@ -73,7 +73,8 @@ private:
         int program;
     };
 
-    bool step();
+    bool endOfText();
+    bool admit(const Block& block);
     bool cancelled();
     // Room for the two moves a block may make; grown only now and then.
     void makeRoom() {
@@ -95,11 +96,12 @@ private:
     void settleStart(const Words& words, bool home, ModalState& next);
     bool finite(std::size_t first, double* lengths);
     void inspect(const Block& block, const NcBlock& nc, const Words& words, const ModalState& next,
-                 std::size_t first);
+                 std::size_t first, double zBefore);
     bool account(const Block& block, Segment& segment, double length);
     bool totalsFinite(const Totals& before);
     void noteLocalOrigin(const ModalState& next);
-    void expandBefore(const NcBlock& nc, const Words& words, const ModalState& next);
+    void expandBefore(const NcBlock& nc, const Words& words, const ModalState& next,
+                      bool lengthCompBefore);
     void expandMotion(const NcBlock& nc, const Words& words, const ModalState& next,
                       std::size_t first);
     void expandAfter(const NcBlock& nc);
@@ -139,6 +141,7 @@ private:
     bool m_compensated = false;
     int m_pc = 0;
     int m_program = 0;
+    int m_endBlock = 0;  // of the program m_program
     bool m_running = true;
 };
 

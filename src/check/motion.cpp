@@ -389,7 +389,7 @@ bool Machine::totalsFinite(const Totals& before) {
 // Warnings about a G43 or a G28 block as a whole, before it moves; no other
 // block has any.
 void Machine::inspect(const Block& block, const NcBlock& nc, const Words& w, const ModalState& next,
-                      std::size_t first) {
+                      std::size_t first, double zBefore) {
     const auto column = [&](Address a) { return m_text.column(nc, a); };
     const int tool = next.tool != 0 ? next.tool : next.selectedTool;
     if (nc.lengthComp == 1 && w.has(Address::H) && tool != 0 && next.lengthRegister != tool) {
@@ -398,7 +398,7 @@ void Machine::inspect(const Block& block, const NcBlock& nc, const Words& w, con
     }
     const std::vector<Segment>& segments = m_result.segments;
     if (nc.home && next.absolute && w.has(Address::Z) && first < segments.size() &&
-        segments[first].end.z < m_state.position.z - kSamePoint) {
+        segments[first].end.z < zBefore - kSamePoint) {
         warn(block, Message::HomeThroughWork, {formatNumber(segments[first].end.z)},
              column(Address::Z));
     }
@@ -475,17 +475,21 @@ bool Machine::executeNc(const Block& block) {
     std::vector<Segment>& segments = m_result.segments;
     const std::size_t first = segments.size();
     Words w;
-    ModalState next = m_state;
+    // The block changes the state in place: one that fails ends the run, so
+    // nothing reads what it left.
+    ModalState& next = m_state;
+    const double zBefore = next.position.z;
+    const bool lengthCompBefore = next.lengthComp;
     double lengths[2];  // a block moves at most twice
     if (!readWords(nc, w) || !plan(nc, w, next) || !finite(first, lengths)) {
         segments.resize(first);
         return false;
     }
     if (nc.lengthComp == 1 || nc.home) {
-        inspect(block, nc, w, next, first);
+        inspect(block, nc, w, next, first, zBefore);
     }
     if (m_expanding) {
-        expandBefore(nc, w, next);
+        expandBefore(nc, w, next, lengthCompBefore);
         m_blockAxes = commandedAxes(w, next);
         // A reference return stays one on the centre path too.
         m_blockExpanded = !centreLine() || nc.home;
@@ -502,7 +506,6 @@ bool Machine::executeNc(const Block& block) {
     if (nc.localShift) {
         noteLocalOrigin(next);
     }
-    m_state = next;
     m_compensated |= next.compensation != Compensation::Off;
     const Summary& sum = m_result.summary;
     const Totals before{sum.feedLength, sum.rapidLength, sum.cycleSeconds};
