@@ -278,12 +278,8 @@ bool Machine::giveBack(const Words& words) {
     return true;
 }
 
+// A block with one of kFlowCodes: the end, a call or a return.
 bool Machine::flow(const NcBlock& nc, const Words& words) {
-    constexpr std::uint16_t kFlow = mBit(30) | mBit(2) | mBit(98) | mBit(99);
-    if (!(nc.mCodes & kFlow)) {
-        ++m_pc;
-        return true;
-    }
     if (hasM(nc, 30) || hasM(nc, 2)) {
         finish();
         return false;
@@ -291,11 +287,7 @@ bool Machine::flow(const NcBlock& nc, const Words& words) {
     if (hasM(nc, 98)) {
         return call(words);
     }
-    if (hasM(nc, 99)) {
-        return giveBack(words);
-    }
-    ++m_pc;
-    return true;
+    return giveBack(words);
 }
 
 bool Machine::readWords(const NcBlock& nc, Words& words) {

@@ -42,6 +42,9 @@ struct Words {
     double operator[](Address a) const { return value[static_cast<int>(a)]; }
 };
 
+// The M codes that end the run, call or return.
+constexpr std::uint16_t kFlowCodes = mBit(30) | mBit(2) | mBit(98) | mBit(99);
+
 inline bool hasM(const NcBlock& nc, int code) {
     return (nc.mCodes & mBit(code)) != 0;
 }
@@ -97,8 +100,9 @@ private:
     bool finite(std::size_t first, double* lengths);
     void inspect(const Block& block, const NcBlock& nc, const Words& words, const ModalState& next,
                  std::size_t first, double zBefore);
+    void warnAboutMove(const Block& block, const Segment& segment);
     bool account(const Block& block, Segment& segment, double length);
-    bool totalsFinite(const Totals& before);
+    bool totalsOverflow(const Totals& before);
     void noteLocalOrigin(const ModalState& next);
     void expandBefore(const NcBlock& nc, const Words& words, const ModalState& next,
                       bool lengthCompBefore);

@@ -255,8 +255,9 @@ inline bool Machine::planArc(const Words& w, const ModalState& next, Segment& ar
     arc.shape = Shape::Arc;
     arc.clockwise = cw;
     // A full circle needs no angle for its sweep, and one past the segment
-    // limit none at all: the extents compute it where they need it.
-    if (!circle || m_result.segments.size() < m_options.segmentLimit) {
+    // limit (it is among the segments already) none at all: the extents
+    // compute it where they need it.
+    if (!circle || m_result.segments.size() <= m_options.segmentLimit) {
         arc.startAngle = startAngle(arc);
     }
     double sweep = 0.0;
@@ -323,8 +324,9 @@ inline bool Machine::plan(const NcBlock& nc, const Words& w, ModalState& next) {
             if (next.unsettled != 0) {
                 settleStart(w, false, next);
             }
-            // Planned aside and stored whole: most moves go to memory not yet in the cache.
-            Segment s;
+            // Planned where it is kept; a block that fails drops it again.
+            makeRoom();
+            Segment& s = segments.emplace_back();
             s.start = next.position;
             s.end = target(w, next);
             if (arc && !planArc(w, next, s)) {
@@ -332,8 +334,6 @@ inline bool Machine::plan(const NcBlock& nc, const Words& w, ModalState& next) {
             }
             s.kind = next.motion == Motion::Rapid ? MoveKind::Rapid : MoveKind::Feed;
             dress(s, next);
-            makeRoom();
-            segments.push_back(s);
         }
     }
     if (segments.size() > first) {
@@ -356,7 +356,9 @@ void Machine::warn(const Block& block, Message message, std::vector<std::string>
 }
 
 // No position, length or time may overflow; every figure stays a number.
-// Gives the lengths of the block's moves, which the accounting reads.
+// Gives the lengths of the block's moves, which the accounting reads. A
+// start that is not a number makes the length or the centre none, and so
+// does a radius: those are not looked at themselves.
 inline bool Machine::finite(std::size_t first, double* lengths) {
     const std::vector<Segment>& segments = m_result.segments;
     const std::size_t made = segments.size();
@@ -364,9 +366,8 @@ inline bool Machine::finite(std::size_t first, double* lengths) {
         const Segment& s = segments[i];
         lengths[i - first] = length(s);
         // Zero times a number is zero; times infinity or NaN it is NaN.
-        const double zero = s.start.x * 0 + s.start.y * 0 + s.start.z * 0 + s.end.x * 0 +
-                            s.end.y * 0 + s.end.z * 0 + s.centreX * 0 + s.centreY * 0 +
-                            s.radius * 0 + s.sweep * 0 + lengths[i - first] * 0;
+        const double zero = s.end.x * 0 + s.end.y * 0 + s.end.z * 0 + s.centreX * 0 +
+                            s.centreY * 0 + s.sweep * 0 + lengths[i - first] * 0;
         if (zero != 0.0) {
             return error(Message::PositionTooLarge);
         }
@@ -375,11 +376,8 @@ inline bool Machine::finite(std::size_t first, double* lengths) {
 }
 
 // The totals before the block are given back when its moves overflow them.
-bool Machine::totalsFinite(const Totals& before) {
+bool Machine::totalsOverflow(const Totals& before) {
     Summary& s = m_result.summary;
-    if (std::isfinite(s.feedLength + s.rapidLength + s.cycleSeconds)) {
-        return true;
-    }
     s.feedLength = before.feed;
     s.rapidLength = before.rapid;
     s.cycleSeconds = before.seconds;
@@ -404,17 +402,8 @@ void Machine::inspect(const Block& block, const NcBlock& nc, const Words& w, con
     }
 }
 
-// Totals and warnings of one planned segment; false for a line that goes
-// nowhere, which is dropped.
-inline bool Machine::account(const Block& block, Segment& s, double len) {
-    if (s.shape == Shape::Line && len < kSamePoint) {
-        return false;
-    }
-    s.program = m_text.programs[block.program].number;
-    s.line = block.line;
-    Summary& sum = m_result.summary;
-    ++sum.moves;
-    m_lastMove = {s.program, s.line};
+// Warnings about one move, told once per block.
+void Machine::warnAboutMove(const Block& block, const Segment& s) {
     const double dx = s.end.x - s.start.x;
     const double dy = s.end.y - s.start.y;
     const bool sideways = dx * dx + dy * dy > kSamePoint * kSamePoint;
@@ -424,8 +413,6 @@ inline bool Machine::account(const Block& block, Segment& s, double len) {
         warn(block, Message::ZBeforeLengthComp);
     }
     if (s.kind == MoveKind::Rapid) {
-        sum.rapidLength += len;
-        sum.cycleSeconds += len / m_options.rapidRate * 60.0;
         if (s.end.z < -kSamePoint && s.end.z < s.start.z - kSamePoint) {
             warn(block, Message::RapidIntoWork, {formatNumber(s.end.z)},
                  m_text.column(m_text.nc[block.nc], Address::Z));
@@ -434,14 +421,39 @@ inline bool Machine::account(const Block& block, Segment& s, double len) {
             warn(block, Message::RapidBelowZero, {formatNumber(std::min(s.start.z, s.end.z))});
         }
     } else {
-        sum.feedLength += len;
-        if (s.feed > 0.0) {
-            sum.cycleSeconds += len / s.feed * 60.0;
-        } else {
+        if (!(s.feed > 0.0)) {
             warn(block, Message::FeedRateZero);
         }
         if (s.spindle == 0.0) {
             warn(block, Message::SpindleStopped);
+        }
+    }
+}
+
+// Totals of one planned segment, and a look whether it needs a warning;
+// false for a line that goes nowhere, which is dropped.
+inline bool Machine::account(const Block& block, Segment& s, double len) {
+    if (s.shape == Shape::Line && len < kSamePoint) {
+        return false;
+    }
+    s.program = m_text.programs[block.program].number;
+    s.line = block.line;
+    Summary& sum = m_result.summary;
+    ++sum.moves;
+    m_lastMove = {s.program, s.line};
+    const bool rapid = s.kind == MoveKind::Rapid;
+    const bool down = s.end.z < s.start.z - kSamePoint && !m_state.lengthComp;
+    if (down || (rapid ? std::min(s.start.z, s.end.z) < -kSamePoint
+                       : !(s.feed > 0.0) || s.spindle == 0.0)) {
+        warnAboutMove(block, s);
+    }
+    if (rapid) {
+        sum.rapidLength += len;
+        sum.cycleSeconds += len / m_options.rapidRate * 60.0;
+    } else {
+        sum.feedLength += len;
+        if (s.feed > 0.0) {
+            sum.cycleSeconds += len / s.feed * 60.0;
         }
         if (s.shape == Shape::Arc) {
             addArcExtents(s, sum.feedExtents);
@@ -525,8 +537,8 @@ bool Machine::executeNc(const Block& block) {
     if (keep != made) {
         segments.resize(keep);
     }
-    if (!totalsFinite(before)) {
-        return false;
+    if (!std::isfinite(sum.feedLength + sum.rapidLength + sum.cycleSeconds)) {
+        return totalsOverflow(before);
     }
     if (hasM(nc, 5)) {
         m_state.spindle = Spindle::Stopped;
@@ -534,7 +546,11 @@ bool Machine::executeNc(const Block& block) {
     if (m_expanding) {
         expandAfter(nc);
     }
-    return flow(nc, w);
+    if (nc.mCodes & kFlowCodes) {
+        return flow(nc, w);
+    }
+    ++m_pc;
+    return true;
 }
 
 }  // namespace tesmara::check
