@@ -1,7 +1,6 @@
 #include "check/machine.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -290,24 +289,12 @@ bool Machine::flow(const NcBlock& nc, const Words& words) {
     return giveBack(words);
 }
 
-bool Machine::readWords(const NcBlock& nc, Words& words) {
-    const Operand* operand = m_text.words.data() + nc.firstWord;
-    for (unsigned mask = nc.wordMask; mask != 0; mask &= mask - 1, ++operand) {
-        const int i = std::countr_zero(mask);
-        const double v = m_eval.operand(*operand);
-        if (std::isfinite(v)) {  // a fault, infinity and vacant are none of them
-            words.value[i] = v;
-            words.present |= std::uint16_t(1u << i);
-            continue;
-        }
-        if (m_eval.failed()) {
-            return error(m_eval.fault().message, m_eval.fault().args);
-        }
-        if (std::isinf(v)) {
-            return error(Message::InfiniteAddress, {std::string(1, kAddressLetters[i])});
-        }
+// A word's value is a fault or infinite: told, and the run ends.
+bool Machine::wordFault(int address) {
+    if (m_eval.failed()) {
+        return error(m_eval.fault().message, m_eval.fault().args);
     }
-    return true;
+    return error(Message::InfiniteAddress, {std::string(1, kAddressLetters[address])});
 }
 
 void run(const CompiledText& text, const CheckOptions& options, CheckResult& result) {

@@ -42,6 +42,9 @@ struct Words {
     double operator[](Address a) const { return value[static_cast<int>(a)]; }
 };
 
+// Points closer than this (mm) are one.
+constexpr double kSamePoint = 1e-9;
+
 // The M codes that end the run, call or return.
 constexpr std::uint16_t kFlowCodes = mBit(30) | mBit(2) | mBit(98) | mBit(99);
 
@@ -90,6 +93,7 @@ private:
     bool condition(const Operand& operand, bool& holds);
     bool executeNc(const Block& block);
     bool readWords(const NcBlock& nc, Words& words);
+    bool wordFault(int address);
     bool plan(const NcBlock& nc, const Words& words, ModalState& next);
     bool planArc(const Words& words, const ModalState& next, Segment& arc);
     bool radiusKeepsItsSign(const Words& words, const Segment& arc, bool circle);

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <numbers>
 
@@ -11,7 +12,6 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 constexpr double kDegree = kPi / 180.0;
-constexpr double kSamePoint = 1e-9;
 constexpr double kArcReach = 1e-4;  // mm an R arc may fall short of its end point
 
 constexpr std::uint16_t kAxes = bit(Address::X) | bit(Address::Y) | bit(Address::Z);
@@ -282,7 +282,7 @@ void Machine::growSegments() {
 // A radius a loop shrinks turns negative silently: R changes sign, or a full
 // circle by I and J starts on the other side of its centre than when the same
 // line ran before.
-bool Machine::radiusKeepsItsSign(const Words& w, const Segment& arc, bool circle) {
+inline bool Machine::radiusKeepsItsSign(const Words& w, const Segment& arc, bool circle) {
     const double dx = arc.start.x - arc.centreX;
     const double dy = arc.start.y - arc.centreY;
     std::int8_t side = 0;
@@ -297,6 +297,22 @@ bool Machine::radiusKeepsItsSign(const Words& w, const Segment& arc, bool circle
         return error(Message::RadiusTurnedNegative);
     }
     before = before == 0 ? side : before;
+    return true;
+}
+
+// Inline, as every NC block reads its words; a fault is told apart.
+inline bool Machine::readWords(const NcBlock& nc, Words& words) {
+    const Operand* operand = m_text.words.data() + nc.firstWord;
+    for (unsigned mask = nc.wordMask; mask != 0; mask &= mask - 1, ++operand) {
+        const int i = std::countr_zero(mask);
+        const double v = m_eval.operand(*operand);
+        if (std::isfinite(v)) {  // a fault, infinity and vacant are none of them
+            words.value[i] = v;
+            words.present |= std::uint16_t(1u << i);
+        } else if (m_eval.failed() || std::isinf(v)) {
+            return wordFault(i);
+        }
+    }
     return true;
 }
 
@@ -342,19 +358,6 @@ inline bool Machine::plan(const NcBlock& nc, const Words& w, ModalState& next) {
     return true;
 }
 
-void Machine::warn(const Block& block, Message message, std::vector<std::string> args, int column) {
-    const Code code = codeOf(message);
-    const int index = static_cast<int>(&block - m_text.blocks.data());
-    const std::uint32_t flag =
-        1u << (static_cast<int>(code) - static_cast<int>(Code::RapidBelowZero));
-    if (m_warned[index] & flag) {
-        return;
-    }
-    m_warned[index] |= flag;
-    m_result.diagnostics.push_back(makeDiagnostic(message, m_text.programs[block.program].number,
-                                                  block.line, column, std::move(args)));
-}
-
 // No position, length or time may overflow; every figure stays a number.
 // Gives the lengths of the block's moves, which the accounting reads. A
 // start that is not a number makes the length or the centre none, and so
@@ -373,61 +376,6 @@ inline bool Machine::finite(std::size_t first, double* lengths) {
         }
     }
     return true;
-}
-
-// The totals before the block are given back when its moves overflow them.
-bool Machine::totalsOverflow(const Totals& before) {
-    Summary& s = m_result.summary;
-    s.feedLength = before.feed;
-    s.rapidLength = before.rapid;
-    s.cycleSeconds = before.seconds;
-    return error(Message::RunTooLarge);
-}
-
-// Warnings about a G43 or a G28 block as a whole, before it moves; no other
-// block has any.
-void Machine::inspect(const Block& block, const NcBlock& nc, const Words& w, const ModalState& next,
-                      std::size_t first, double zBefore) {
-    const auto column = [&](Address a) { return m_text.column(nc, a); };
-    const int tool = next.tool != 0 ? next.tool : next.selectedTool;
-    if (nc.lengthComp == 1 && w.has(Address::H) && tool != 0 && next.lengthRegister != tool) {
-        warn(block, Message::LengthOffsetNotTool,
-             {std::to_string(next.lengthRegister), std::to_string(tool)}, column(Address::H));
-    }
-    const std::vector<Segment>& segments = m_result.segments;
-    if (nc.home && next.absolute && w.has(Address::Z) && first < segments.size() &&
-        segments[first].end.z < zBefore - kSamePoint) {
-        warn(block, Message::HomeThroughWork, {formatNumber(segments[first].end.z)},
-             column(Address::Z));
-    }
-}
-
-// Warnings about one move, told once per block.
-void Machine::warnAboutMove(const Block& block, const Segment& s) {
-    const double dx = s.end.x - s.start.x;
-    const double dy = s.end.y - s.start.y;
-    const bool sideways = dx * dx + dy * dy > kSamePoint * kSamePoint;
-    // Going up without the tool length is harmless; going down is how a tool
-    // longer than expected hits the work.
-    if (s.end.z < s.start.z - kSamePoint && !m_state.lengthComp) {
-        warn(block, Message::ZBeforeLengthComp);
-    }
-    if (s.kind == MoveKind::Rapid) {
-        if (s.end.z < -kSamePoint && s.end.z < s.start.z - kSamePoint) {
-            warn(block, Message::RapidIntoWork, {formatNumber(s.end.z)},
-                 m_text.column(m_text.nc[block.nc], Address::Z));
-        }
-        if (sideways && std::min(s.start.z, s.end.z) < -kSamePoint) {
-            warn(block, Message::RapidBelowZero, {formatNumber(std::min(s.start.z, s.end.z))});
-        }
-    } else {
-        if (!(s.feed > 0.0)) {
-            warn(block, Message::FeedRateZero);
-        }
-        if (s.spindle == 0.0) {
-            warn(block, Message::SpindleStopped);
-        }
-    }
 }
 
 // Totals of one planned segment, and a look whether it needs a warning;
@@ -469,17 +417,6 @@ inline bool Machine::account(const Block& block, Segment& s, double len) {
     }
     ++m_moves;
     return true;
-}
-
-void Machine::noteLocalOrigin(const ModalState& next) {
-    const Point3 origin = this->origin(next);
-    std::vector<Point3>& origins = m_result.summary.localOrigins;
-    const bool none = next.shift.x == 0.0 && next.shift.y == 0.0 && next.shift.z == 0.0;
-    const bool same = !origins.empty() && origins.back().x == origin.x &&
-                      origins.back().y == origin.y && origins.back().z == origin.z;
-    if (!none && !same) {
-        origins.push_back(origin);
-    }
 }
 
 bool Machine::executeNc(const Block& block) {
