@@ -179,8 +179,9 @@ inline bool Machine::dispatch(const Block& b) {
 // Looked at once every few thousand blocks: often enough to stop within a
 // millisecond, seldom enough to cost nothing.
 bool Machine::cancelled() {
-    constexpr std::int64_t kEvery = 4096;
-    if (m_options.cancel == nullptr || m_result.summary.blocksExecuted % kEvery != 0 ||
+    constexpr std::uint64_t kEvery = 4096;
+    const auto executed = static_cast<std::uint64_t>(m_result.summary.blocksExecuted);
+    if (executed % kEvery != 0 || m_options.cancel == nullptr ||
         !m_options.cancel->load(std::memory_order_relaxed)) {
         return false;
     }

@@ -96,6 +96,7 @@ private:
     bool wordFault(int address);
     bool plan(const NcBlock& nc, const Words& words, ModalState& next);
     bool planArc(const Words& words, const ModalState& next, Segment& arc);
+    bool centreByRadius(const Words& words, bool clockwise, bool circle, Segment& arc);
     bool radiusKeepsItsSign(const Words& words, const Segment& arc, bool circle);
     Point3 origin(const ModalState& state) const;
     Point3 target(const Words& words, const ModalState& next) const;

@@ -74,30 +74,19 @@ void addArcExtents(const Segment& s, Extents& extents) {
     }
 }
 
-void applyModes(const NcBlock& nc, const Words& words, ModalState& next) {
-    if (nc.motion != Motion::None) {
-        next.motion = nc.motion;
-    }
-    if (nc.absolute >= 0) {
-        next.absolute = nc.absolute == 1;
-    }
-    if (nc.polar >= 0) {
-        next.polar = nc.polar == 1;
-    }
-    if (nc.compensation >= 0) {
-        next.compensation = static_cast<Compensation>(nc.compensation);
+// The modes words and M codes set; most blocks have none of them.
+void applyModalWords(const NcBlock& nc, const Words& words, ModalState& next) {
+    constexpr std::uint16_t kModal =
+        bit(Address::D) | bit(Address::H) | bit(Address::F) | bit(Address::S) | bit(Address::T);
+    constexpr std::uint16_t kToolAndSpindle = mBit(6) | mBit(3) | mBit(4);
+    if (!(words.present & kModal) && !(nc.mCodes & kToolAndSpindle)) {
+        return;
     }
     if (words.has(Address::D)) {
         next.compensationRegister = whole(words[Address::D]);
     }
-    if (nc.lengthComp >= 0) {
-        next.lengthComp = nc.lengthComp == 1;
-    }
     if (words.has(Address::H)) {
         next.lengthRegister = whole(words[Address::H]);
-    }
-    if (nc.workOffset >= 0) {
-        next.workOffset = nc.workOffset;
     }
     if (words.has(Address::F)) {
         next.feed = words[Address::F];
@@ -114,6 +103,28 @@ void applyModes(const NcBlock& nc, const Words& words, ModalState& next) {
     if (hasM(nc, 3) || hasM(nc, 4)) {
         next.spindle = hasM(nc, 3) ? Spindle::Clockwise : Spindle::CounterClockwise;
     }
+}
+
+void applyModes(const NcBlock& nc, const Words& words, ModalState& next) {
+    if (nc.motion != Motion::None) {
+        next.motion = nc.motion;
+    }
+    if (nc.absolute >= 0) {
+        next.absolute = nc.absolute == 1;
+    }
+    if (nc.polar >= 0) {
+        next.polar = nc.polar == 1;
+    }
+    if (nc.compensation >= 0) {
+        next.compensation = static_cast<Compensation>(nc.compensation);
+    }
+    if (nc.lengthComp >= 0) {
+        next.lengthComp = nc.lengthComp == 1;
+    }
+    if (nc.workOffset >= 0) {
+        next.workOffset = nc.workOffset;
+    }
+    applyModalWords(nc, words, next);
 }
 
 // X and Y of a polar move: radius X and angle Y about the local zero (G90) or
@@ -214,31 +225,40 @@ void Machine::planHome(const Words& w, const ModalState& next) {
     second.end = home;
 }
 
+// The centre of an arc given by its radius R, off the line from start to end.
+bool Machine::centreByRadius(const Words& w, bool cw, bool circle, Segment& arc) {
+    const Point3& s = arc.start;
+    const double dx = arc.end.x - s.x;
+    const double dy = arc.end.y - s.y;
+    const double d = std::hypot(dx, dy);
+    const double r = std::fabs(w[Address::R]);
+    if (r < kSamePoint) {
+        return error(Message::ArcRadiusZero, {formatNumber(w[Address::R])});
+    }
+    if (circle) {
+        return error(Message::FullCircleWithR);
+    }
+    if (d / 2 > r + kArcReach) {
+        return error(
+            w[Address::R] < 0.0 ? Message::ArcRadiusTooSmallNegative : Message::ArcRadiusTooSmall,
+            {formatNumber(w[Address::R]), formatNumber(d), formatNumber(2 * r)});
+    }
+    const double h = std::sqrt(std::max(0.0, r * r - d * d / 4));
+    const double side = (cw ? -1.0 : 1.0) * (w[Address::R] < 0 ? -1.0 : 1.0);
+    arc.centreX = s.x + dx / 2 - side * h * dy / d;
+    arc.centreY = s.y + dy / 2 + side * h * dx / d;
+    return true;
+}
+
 inline bool Machine::planArc(const Words& w, const ModalState& next, Segment& arc) {
     const bool cw = next.motion == Motion::ArcCw;
     const Point3& s = arc.start;
     const Point3& e = arc.end;
-    const double dx = e.x - s.x;
-    const double dy = e.y - s.y;
-    const bool circle = samePoint(dx, dy);
+    const bool circle = samePoint(e.x - s.x, e.y - s.y);
     if (w.has(Address::R)) {
-        const double d = std::hypot(dx, dy);
-        const double r = std::fabs(w[Address::R]);
-        if (r < kSamePoint) {
-            return error(Message::ArcRadiusZero, {formatNumber(w[Address::R])});
+        if (!centreByRadius(w, cw, circle, arc)) {
+            return false;
         }
-        if (circle) {
-            return error(Message::FullCircleWithR);
-        }
-        if (d / 2 > r + kArcReach) {
-            return error(w[Address::R] < 0.0 ? Message::ArcRadiusTooSmallNegative
-                                             : Message::ArcRadiusTooSmall,
-                         {formatNumber(w[Address::R]), formatNumber(d), formatNumber(2 * r)});
-        }
-        const double h = std::sqrt(std::max(0.0, r * r - d * d / 4));
-        const double side = (cw ? -1.0 : 1.0) * (w[Address::R] < 0 ? -1.0 : 1.0);
-        arc.centreX = s.x + dx / 2 - side * h * dy / d;
-        arc.centreY = s.y + dy / 2 + side * h * dx / d;
     } else if (w.has(Address::I) || w.has(Address::J)) {
         arc.centreX = s.x + (w.has(Address::I) ? w[Address::I] : 0.0);
         arc.centreY = s.y + (w.has(Address::J) ? w[Address::J] : 0.0);
