@@ -190,8 +190,18 @@ bool Machine::cancelled() {
     return true;
 }
 
-bool Machine::assign(const Block& b) {
+// Inline in the block loop; the alarm and the faults are told apart.
+inline bool Machine::assign(const Block& b) {
     const double v = m_eval.operand(b.value);
+    if (m_eval.failed() || b.assignVar == kAlarmVariable || std::isinf(v)) {
+        return assignFault(b, v);
+    }
+    m_vars[b.assignVar] = v;
+    return true;
+}
+
+// An assignment that cannot be made: a fault, the alarm or an infinite value.
+bool Machine::assignFault(const Block& b, double v) {
     if (m_eval.failed()) {
         return error(m_eval.fault().message, m_eval.fault().args);
     }
@@ -202,18 +212,19 @@ bool Machine::assign(const Block& b) {
         }
         return error(Message::AlarmWithText, {formatShort(orZero(v)), text});
     }
-    if (std::isinf(v)) {
-        return error(Message::InfiniteVariable, {std::to_string(b.assignVar)});
-    }
-    m_vars[b.assignVar] = v;
-    return true;
+    return error(Message::InfiniteVariable, {std::to_string(b.assignVar)});
 }
 
-bool Machine::jump(const Block& b, const Operand& label) {
+// Most jumps go to a label known when the text was read.
+inline bool Machine::jump(const Block& b, const Operand& label) {
     if (b.target >= 0) {
         m_pc = b.target;
         return true;
     }
+    return jumpToComputedLabel(b, label);
+}
+
+bool Machine::jumpToComputedLabel(const Block& b, const Operand& label) {
     const double v = m_eval.operand(label);
     if (m_eval.failed()) {
         return error(m_eval.fault().message, m_eval.fault().args);

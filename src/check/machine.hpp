@@ -123,7 +123,9 @@ private:
     bool call(const Words& words);
     bool giveBack(const Words& words);
     bool jump(const Block& block, const Operand& label);
+    bool jumpToComputedLabel(const Block& block, const Operand& label);
     bool assign(const Block& block);
+    bool assignFault(const Block& block, double value);
     bool error(Message message, std::vector<std::string> args = {});
     void finish();
 
