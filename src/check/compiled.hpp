@@ -59,11 +59,12 @@ struct Op {
 };
 
 // A word's value: most are a literal or one variable, so those skip the
-// expression machine.
+// expression machine, and a loop's counting and test are mostly two plain
+// values and one operation (Pair), which take a shorter way through it.
 struct Operand {
-    enum class Kind : std::uint8_t { Const, Var, NegVar, Expr } kind = Kind::Const;
+    enum class Kind : std::uint8_t { Const, Var, NegVar, Expr, Pair } kind = Kind::Const;
     std::int32_t var = 0;
-    std::int32_t first = 0;  // Expr: range in the op pool
+    std::int32_t first = 0;  // Expr and Pair: range in the op pool
     std::int32_t count = 0;
     double value = 0.0;
 };

@@ -22,6 +22,23 @@ bool greater(double a, double b, bool exact) {
     return a > b && (exact || !nearlyEqual(a, b));
 }
 
+bool holdsExactly(OpCode code, double a, double b) {
+    switch (code) {
+        case OpCode::Eq:
+            return a == b;
+        case OpCode::Ne:
+            return a != b;
+        case OpCode::Gt:
+            return a > b;
+        case OpCode::Ge:
+            return a >= b;
+        case OpCode::Lt:
+            return a < b;
+        default:
+            return a <= b;
+    }
+}
+
 }  // namespace
 
 bool nearlyEqual(double a, double b) {
@@ -107,6 +124,11 @@ double Evaluator::compare(OpCode code, double a, double b) {
     }
     a = orZero(a);
     b = orZero(b);
+    // Equal, or apart by more than the tolerance, finite numbers compare the
+    // same both ways; mostly they are.
+    if (std::isfinite(a) && std::isfinite(b) && (a == b || !nearlyEqual(a, b))) {
+        return holdsExactly(code, a, b) ? 1.0 : 0.0;
+    }
     bool result[2];
     for (const bool exact : {false, true}) {
         switch (code) {
@@ -132,6 +154,35 @@ double Evaluator::compare(OpCode code, double a, double b) {
     }
     m_fragile = m_fragile || result[0] != result[1];
     return result[m_exact] ? 1.0 : 0.0;
+}
+
+// Two plain values and one operation, with the work, faults and results
+// the expression machine gives them.
+double Evaluator::pair(const Operand& o) {
+    const Op* op = m_pool.data() + o.first;
+    m_work += 3;
+    const double a = op[0].code == OpCode::Var ? m_vars[op[0].var] : op[0].value;
+    const double b = op[1].code == OpCode::Var ? m_vars[op[1].var] : op[1].value;
+    double r = 0.0;
+    switch (op[2].code) {
+        case OpCode::Add:
+            r = orZero(a) + orZero(b);
+            break;
+        case OpCode::Sub:
+            r = orZero(a) - orZero(b);
+            break;
+        case OpCode::Mul:
+            r = orZero(a) * orZero(b);
+            break;
+        default: {
+            const double c = compare(op[2].code, a, b);
+            return m_failed ? vacant() : c;
+        }
+    }
+    if (!std::isfinite(r)) {
+        fail(Message::Overflow);
+    }
+    return m_failed ? vacant() : r;
 }
 
 double Evaluator::expression(const Operand& o) {

@@ -43,6 +43,8 @@ public:
                 return m_vars[o.var];
             case Operand::Kind::NegVar:
                 return -orZero(m_vars[o.var]);
+            case Operand::Kind::Pair:
+                return pair(o);
             case Operand::Kind::Expr:
                 break;
         }
@@ -61,6 +63,7 @@ public:
     std::int64_t work() const { return m_work; }
 
 private:
+    double pair(const Operand& o);
     double expression(const Operand& o);
     double function(OpCode code, double a);
     double binary(OpCode code, double a, double b);

@@ -4,7 +4,8 @@
 
 namespace tesmara::check {
 
-void Machine::expandBefore(const NcBlock& nc, const Words& w, const ModalState& next) {
+void Machine::expandBefore(const NcBlock& nc, const Words& w, const ModalState& next,
+                           bool lengthCompBefore) {
     if (hasM(nc, 6)) {
         m_expand.line("T" + std::to_string(next.tool) + " M6");
     }
@@ -16,7 +17,7 @@ void Machine::expandBefore(const NcBlock& nc, const Words& w, const ModalState& 
     if (hasM(nc, 8)) {
         m_expand.line("M8");
     }
-    if (next.lengthComp != m_state.lengthComp || (next.lengthComp && w.has(Address::H))) {
+    if (next.lengthComp != lengthCompBefore || (next.lengthComp && w.has(Address::H))) {
         m_expand.line(next.lengthComp ? "G43 H" + std::to_string(next.lengthRegister) : "G49");
     }
 }

@@ -1,7 +1,6 @@
 #include "check/machine.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -64,7 +63,26 @@ void Machine::run() {
         return;
     }
     m_pc = m_text.programs[0].firstBlock;
-    while (m_running && step()) {
+    m_endBlock = m_text.programs[0].endBlock;
+    // The steps of every block are in this loop, not in a call per block.
+    while (m_running) {
+        if (m_pc >= m_endBlock) {
+            if (!endOfText()) {
+                break;
+            }
+            continue;
+        }
+        const Block& b = m_text.blocks[m_pc];
+        if (!admit(b)) {
+            break;
+        }
+        const bool going = dispatch(b);
+        if (m_eval.takeFragile()) {
+            warn(b, Message::FragileComparison);
+        }
+        if (!going) {
+            break;
+        }
     }
     m_result.variables.assign(m_vars.begin(), m_vars.end());
     if (m_expanding) {
@@ -91,16 +109,18 @@ void Machine::finish() {
     }
 }
 
-bool Machine::step() {
-    const ProgramInfo& program = m_text.programs[m_program];
-    if (m_pc >= program.endBlock) {
-        if (m_frames.empty()) {
-            finish();
-            return false;
-        }
-        return giveBack({});
+// The end of a program's text: the run's end, or back to the caller.
+bool Machine::endOfText() {
+    if (m_frames.empty()) {
+        finish();
+        return false;
     }
-    const Block& b = m_text.blocks[m_pc];
+    return giveBack({});
+}
+
+// Whether the block may run: it could be read, and the run is neither
+// cancelled nor past its limits.
+inline bool Machine::admit(const Block& b) {
     if (b.kind == BlockKind::Invalid) {
         m_running = false;  // told when the text was read
         return false;
@@ -115,14 +135,10 @@ bool Machine::step() {
         return error(tooLong ? Message::DoesNotEndWork : Message::DoesNotEnd,
                      {std::to_string(limit)});
     }
-    const bool going = dispatch(b);
-    if (m_eval.takeFragile()) {
-        warn(b, Message::FragileComparison);
-    }
-    return going;
+    return true;
 }
 
-bool Machine::condition(const Operand& operand, bool& holds) {
+inline bool Machine::condition(const Operand& operand, bool& holds) {
     const double c = m_eval.operand(operand);
     if (m_eval.failed()) {
         return error(m_eval.fault().message, m_eval.fault().args);
@@ -163,8 +179,9 @@ inline bool Machine::dispatch(const Block& b) {
 // Looked at once every few thousand blocks: often enough to stop within a
 // millisecond, seldom enough to cost nothing.
 bool Machine::cancelled() {
-    constexpr std::int64_t kEvery = 4096;
-    if (m_options.cancel == nullptr || m_result.summary.blocksExecuted % kEvery != 0 ||
+    constexpr std::uint64_t kEvery = 4096;
+    const auto executed = static_cast<std::uint64_t>(m_result.summary.blocksExecuted);
+    if (executed % kEvery != 0 || m_options.cancel == nullptr ||
         !m_options.cancel->load(std::memory_order_relaxed)) {
         return false;
     }
@@ -173,8 +190,18 @@ bool Machine::cancelled() {
     return true;
 }
 
-bool Machine::assign(const Block& b) {
+// Inline in the block loop; the alarm and the faults are told apart.
+inline bool Machine::assign(const Block& b) {
     const double v = m_eval.operand(b.value);
+    if (m_eval.failed() || b.assignVar == kAlarmVariable || std::isinf(v)) {
+        return assignFault(b, v);
+    }
+    m_vars[b.assignVar] = v;
+    return true;
+}
+
+// An assignment that cannot be made: a fault, the alarm or an infinite value.
+bool Machine::assignFault(const Block& b, double v) {
     if (m_eval.failed()) {
         return error(m_eval.fault().message, m_eval.fault().args);
     }
@@ -185,18 +212,19 @@ bool Machine::assign(const Block& b) {
         }
         return error(Message::AlarmWithText, {formatShort(orZero(v)), text});
     }
-    if (std::isinf(v)) {
-        return error(Message::InfiniteVariable, {std::to_string(b.assignVar)});
-    }
-    m_vars[b.assignVar] = v;
-    return true;
+    return error(Message::InfiniteVariable, {std::to_string(b.assignVar)});
 }
 
-bool Machine::jump(const Block& b, const Operand& label) {
+// Most jumps go to a label known when the text was read.
+inline bool Machine::jump(const Block& b, const Operand& label) {
     if (b.target >= 0) {
         m_pc = b.target;
         return true;
     }
+    return jumpToComputedLabel(b, label);
+}
+
+bool Machine::jumpToComputedLabel(const Block& b, const Operand& label) {
     const double v = m_eval.operand(label);
     if (m_eval.failed()) {
         return error(m_eval.fault().message, m_eval.fault().args);
@@ -229,6 +257,7 @@ bool Machine::call(const Words& words) {
     }
     m_frames.push_back({m_pc + 1, repeats - 1, m_program});
     m_program = static_cast<int>(p - m_text.programs.data());
+    m_endBlock = p->endBlock;
     m_pc = p->firstBlock;
     return true;
 }
@@ -245,6 +274,7 @@ bool Machine::giveBack(const Words& words) {
     } else {
         m_pc = m_frames.back().returnBlock;
         m_program = m_frames.back().program;
+        m_endBlock = m_text.programs[m_program].endBlock;
         m_frames.pop_back();
     }
     if (!words.has(Address::P)) {
@@ -259,12 +289,8 @@ bool Machine::giveBack(const Words& words) {
     return true;
 }
 
+// A block with one of kFlowCodes: the end, a call or a return.
 bool Machine::flow(const NcBlock& nc, const Words& words) {
-    constexpr std::uint16_t kFlow = mBit(30) | mBit(2) | mBit(98) | mBit(99);
-    if (!(nc.mCodes & kFlow)) {
-        ++m_pc;
-        return true;
-    }
     if (hasM(nc, 30) || hasM(nc, 2)) {
         finish();
         return false;
@@ -272,31 +298,15 @@ bool Machine::flow(const NcBlock& nc, const Words& words) {
     if (hasM(nc, 98)) {
         return call(words);
     }
-    if (hasM(nc, 99)) {
-        return giveBack(words);
-    }
-    ++m_pc;
-    return true;
+    return giveBack(words);
 }
 
-bool Machine::readWords(const NcBlock& nc, Words& words) {
-    const Operand* operand = m_text.words.data() + nc.firstWord;
-    for (unsigned mask = nc.wordMask; mask != 0; mask &= mask - 1, ++operand) {
-        const int i = std::countr_zero(mask);
-        const double v = m_eval.operand(*operand);
-        if (std::isfinite(v)) {  // a fault, infinity and vacant are none of them
-            words.value[i] = v;
-            words.present |= std::uint16_t(1u << i);
-            continue;
-        }
-        if (m_eval.failed()) {
-            return error(m_eval.fault().message, m_eval.fault().args);
-        }
-        if (std::isinf(v)) {
-            return error(Message::InfiniteAddress, {std::string(1, kAddressLetters[i])});
-        }
+// A word's value is a fault or infinite: told, and the run ends.
+bool Machine::wordFault(int address) {
+    if (m_eval.failed()) {
+        return error(m_eval.fault().message, m_eval.fault().args);
     }
-    return true;
+    return error(Message::InfiniteAddress, {std::string(1, kAddressLetters[address])});
 }
 
 void run(const CompiledText& text, const CheckOptions& options, CheckResult& result) {

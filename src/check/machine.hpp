@@ -12,7 +12,7 @@ namespace tesmara::check {
 
 enum class Spindle : std::int8_t { Stopped, Clockwise, CounterClockwise };
 
-// The modal state a block reads and, when it succeeds, replaces.
+// The modal state; a block changes it as it goes.
 struct ModalState {
     Point3 position;  // work coordinates, G52 and work offset included
     // X (1) and Y (2) of a start nobody gave: unknown until a block sets them.
@@ -41,6 +41,12 @@ struct Words {
     bool has(Address a) const { return (present & bit(a)) != 0; }
     double operator[](Address a) const { return value[static_cast<int>(a)]; }
 };
+
+// Points closer than this (mm) are one.
+constexpr double kSamePoint = 1e-9;
+
+// The M codes that end the run, call or return.
+constexpr std::uint16_t kFlowCodes = mBit(30) | mBit(2) | mBit(98) | mBit(99);
 
 inline bool hasM(const NcBlock& nc, int code) {
     return (nc.mCodes & mBit(code)) != 0;
@@ -73,7 +79,8 @@ private:
         int program;
     };
 
-    bool step();
+    bool endOfText();
+    bool admit(const Block& block);
     bool cancelled();
     // Room for the two moves a block may make; grown only now and then.
     void makeRoom() {
@@ -86,8 +93,10 @@ private:
     bool condition(const Operand& operand, bool& holds);
     bool executeNc(const Block& block);
     bool readWords(const NcBlock& nc, Words& words);
+    bool wordFault(int address);
     bool plan(const NcBlock& nc, const Words& words, ModalState& next);
     bool planArc(const Words& words, const ModalState& next, Segment& arc);
+    bool centreByRadius(const Words& words, bool clockwise, bool circle, Segment& arc);
     bool radiusKeepsItsSign(const Words& words, const Segment& arc, bool circle);
     Point3 origin(const ModalState& state) const;
     Point3 target(const Words& words, const ModalState& next) const;
@@ -95,11 +104,13 @@ private:
     void settleStart(const Words& words, bool home, ModalState& next);
     bool finite(std::size_t first, double* lengths);
     void inspect(const Block& block, const NcBlock& nc, const Words& words, const ModalState& next,
-                 std::size_t first);
+                 std::size_t first, double zBefore);
+    void warnAboutMove(const Block& block, const Segment& segment);
     bool account(const Block& block, Segment& segment, double length);
-    bool totalsFinite(const Totals& before);
+    bool totalsOverflow(const Totals& before);
     void noteLocalOrigin(const ModalState& next);
-    void expandBefore(const NcBlock& nc, const Words& words, const ModalState& next);
+    void expandBefore(const NcBlock& nc, const Words& words, const ModalState& next,
+                      bool lengthCompBefore);
     void expandMotion(const NcBlock& nc, const Words& words, const ModalState& next,
                       std::size_t first);
     void expandAfter(const NcBlock& nc);
@@ -112,7 +123,9 @@ private:
     bool call(const Words& words);
     bool giveBack(const Words& words);
     bool jump(const Block& block, const Operand& label);
+    bool jumpToComputedLabel(const Block& block, const Operand& label);
     bool assign(const Block& block);
+    bool assignFault(const Block& block, double value);
     bool error(Message message, std::vector<std::string> args = {});
     void finish();
 
@@ -139,6 +152,7 @@ private:
     bool m_compensated = false;
     int m_pc = 0;
     int m_program = 0;
+    int m_endBlock = 0;  // of the program m_program
     bool m_running = true;
 };
 

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <numbers>
 
@@ -11,7 +12,6 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 constexpr double kDegree = kPi / 180.0;
-constexpr double kSamePoint = 1e-9;
 constexpr double kArcReach = 1e-4;  // mm an R arc may fall short of its end point
 
 constexpr std::uint16_t kAxes = bit(Address::X) | bit(Address::Y) | bit(Address::Z);
@@ -74,30 +74,19 @@ void addArcExtents(const Segment& s, Extents& extents) {
     }
 }
 
-void applyModes(const NcBlock& nc, const Words& words, ModalState& next) {
-    if (nc.motion != Motion::None) {
-        next.motion = nc.motion;
-    }
-    if (nc.absolute >= 0) {
-        next.absolute = nc.absolute == 1;
-    }
-    if (nc.polar >= 0) {
-        next.polar = nc.polar == 1;
-    }
-    if (nc.compensation >= 0) {
-        next.compensation = static_cast<Compensation>(nc.compensation);
+// The modes words and M codes set; most blocks have none of them.
+void applyModalWords(const NcBlock& nc, const Words& words, ModalState& next) {
+    constexpr std::uint16_t kModal =
+        bit(Address::D) | bit(Address::H) | bit(Address::F) | bit(Address::S) | bit(Address::T);
+    constexpr std::uint16_t kToolAndSpindle = mBit(6) | mBit(3) | mBit(4);
+    if (!(words.present & kModal) && !(nc.mCodes & kToolAndSpindle)) {
+        return;
     }
     if (words.has(Address::D)) {
         next.compensationRegister = whole(words[Address::D]);
     }
-    if (nc.lengthComp >= 0) {
-        next.lengthComp = nc.lengthComp == 1;
-    }
     if (words.has(Address::H)) {
         next.lengthRegister = whole(words[Address::H]);
-    }
-    if (nc.workOffset >= 0) {
-        next.workOffset = nc.workOffset;
     }
     if (words.has(Address::F)) {
         next.feed = words[Address::F];
@@ -114,6 +103,28 @@ void applyModes(const NcBlock& nc, const Words& words, ModalState& next) {
     if (hasM(nc, 3) || hasM(nc, 4)) {
         next.spindle = hasM(nc, 3) ? Spindle::Clockwise : Spindle::CounterClockwise;
     }
+}
+
+void applyModes(const NcBlock& nc, const Words& words, ModalState& next) {
+    if (nc.motion != Motion::None) {
+        next.motion = nc.motion;
+    }
+    if (nc.absolute >= 0) {
+        next.absolute = nc.absolute == 1;
+    }
+    if (nc.polar >= 0) {
+        next.polar = nc.polar == 1;
+    }
+    if (nc.compensation >= 0) {
+        next.compensation = static_cast<Compensation>(nc.compensation);
+    }
+    if (nc.lengthComp >= 0) {
+        next.lengthComp = nc.lengthComp == 1;
+    }
+    if (nc.workOffset >= 0) {
+        next.workOffset = nc.workOffset;
+    }
+    applyModalWords(nc, words, next);
 }
 
 // X and Y of a polar move: radius X and angle Y about the local zero (G90) or
@@ -214,31 +225,40 @@ void Machine::planHome(const Words& w, const ModalState& next) {
     second.end = home;
 }
 
+// The centre of an arc given by its radius R, off the line from start to end.
+bool Machine::centreByRadius(const Words& w, bool cw, bool circle, Segment& arc) {
+    const Point3& s = arc.start;
+    const double dx = arc.end.x - s.x;
+    const double dy = arc.end.y - s.y;
+    const double d = std::hypot(dx, dy);
+    const double r = std::fabs(w[Address::R]);
+    if (r < kSamePoint) {
+        return error(Message::ArcRadiusZero, {formatNumber(w[Address::R])});
+    }
+    if (circle) {
+        return error(Message::FullCircleWithR);
+    }
+    if (d / 2 > r + kArcReach) {
+        return error(
+            w[Address::R] < 0.0 ? Message::ArcRadiusTooSmallNegative : Message::ArcRadiusTooSmall,
+            {formatNumber(w[Address::R]), formatNumber(d), formatNumber(2 * r)});
+    }
+    const double h = std::sqrt(std::max(0.0, r * r - d * d / 4));
+    const double side = (cw ? -1.0 : 1.0) * (w[Address::R] < 0 ? -1.0 : 1.0);
+    arc.centreX = s.x + dx / 2 - side * h * dy / d;
+    arc.centreY = s.y + dy / 2 + side * h * dx / d;
+    return true;
+}
+
 inline bool Machine::planArc(const Words& w, const ModalState& next, Segment& arc) {
     const bool cw = next.motion == Motion::ArcCw;
     const Point3& s = arc.start;
     const Point3& e = arc.end;
-    const double dx = e.x - s.x;
-    const double dy = e.y - s.y;
-    const bool circle = samePoint(dx, dy);
+    const bool circle = samePoint(e.x - s.x, e.y - s.y);
     if (w.has(Address::R)) {
-        const double d = std::hypot(dx, dy);
-        const double r = std::fabs(w[Address::R]);
-        if (r < kSamePoint) {
-            return error(Message::ArcRadiusZero, {formatNumber(w[Address::R])});
+        if (!centreByRadius(w, cw, circle, arc)) {
+            return false;
         }
-        if (circle) {
-            return error(Message::FullCircleWithR);
-        }
-        if (d / 2 > r + kArcReach) {
-            return error(w[Address::R] < 0.0 ? Message::ArcRadiusTooSmallNegative
-                                             : Message::ArcRadiusTooSmall,
-                         {formatNumber(w[Address::R]), formatNumber(d), formatNumber(2 * r)});
-        }
-        const double h = std::sqrt(std::max(0.0, r * r - d * d / 4));
-        const double side = (cw ? -1.0 : 1.0) * (w[Address::R] < 0 ? -1.0 : 1.0);
-        arc.centreX = s.x + dx / 2 - side * h * dy / d;
-        arc.centreY = s.y + dy / 2 + side * h * dx / d;
     } else if (w.has(Address::I) || w.has(Address::J)) {
         arc.centreX = s.x + (w.has(Address::I) ? w[Address::I] : 0.0);
         arc.centreY = s.y + (w.has(Address::J) ? w[Address::J] : 0.0);
@@ -255,8 +275,9 @@ inline bool Machine::planArc(const Words& w, const ModalState& next, Segment& ar
     arc.shape = Shape::Arc;
     arc.clockwise = cw;
     // A full circle needs no angle for its sweep, and one past the segment
-    // limit none at all: the extents compute it where they need it.
-    if (!circle || m_result.segments.size() < m_options.segmentLimit) {
+    // limit (it is among the segments already) none at all: the extents
+    // compute it where they need it.
+    if (!circle || m_result.segments.size() <= m_options.segmentLimit) {
         arc.startAngle = startAngle(arc);
     }
     double sweep = 0.0;
@@ -281,7 +302,7 @@ void Machine::growSegments() {
 // A radius a loop shrinks turns negative silently: R changes sign, or a full
 // circle by I and J starts on the other side of its centre than when the same
 // line ran before.
-bool Machine::radiusKeepsItsSign(const Words& w, const Segment& arc, bool circle) {
+inline bool Machine::radiusKeepsItsSign(const Words& w, const Segment& arc, bool circle) {
     const double dx = arc.start.x - arc.centreX;
     const double dy = arc.start.y - arc.centreY;
     std::int8_t side = 0;
@@ -296,6 +317,22 @@ bool Machine::radiusKeepsItsSign(const Words& w, const Segment& arc, bool circle
         return error(Message::RadiusTurnedNegative);
     }
     before = before == 0 ? side : before;
+    return true;
+}
+
+// Inline, as every NC block reads its words; a fault is told apart.
+inline bool Machine::readWords(const NcBlock& nc, Words& words) {
+    const Operand* operand = m_text.words.data() + nc.firstWord;
+    for (unsigned mask = nc.wordMask; mask != 0; mask &= mask - 1, ++operand) {
+        const int i = std::countr_zero(mask);
+        const double v = m_eval.operand(*operand);
+        if (std::isfinite(v)) {  // a fault, infinity and vacant are none of them
+            words.value[i] = v;
+            words.present |= std::uint16_t(1u << i);
+        } else if (m_eval.failed() || std::isinf(v)) {
+            return wordFault(i);
+        }
+    }
     return true;
 }
 
@@ -323,8 +360,9 @@ inline bool Machine::plan(const NcBlock& nc, const Words& w, ModalState& next) {
             if (next.unsettled != 0) {
                 settleStart(w, false, next);
             }
-            // Planned aside and stored whole: most moves go to memory not yet in the cache.
-            Segment s;
+            // Planned where it is kept; a block that fails drops it again.
+            makeRoom();
+            Segment& s = segments.emplace_back();
             s.start = next.position;
             s.end = target(w, next);
             if (arc && !planArc(w, next, s)) {
@@ -332,8 +370,6 @@ inline bool Machine::plan(const NcBlock& nc, const Words& w, ModalState& next) {
             }
             s.kind = next.motion == Motion::Rapid ? MoveKind::Rapid : MoveKind::Feed;
             dress(s, next);
-            makeRoom();
-            segments.push_back(s);
         }
     }
     if (segments.size() > first) {
@@ -342,21 +378,10 @@ inline bool Machine::plan(const NcBlock& nc, const Words& w, ModalState& next) {
     return true;
 }
 
-void Machine::warn(const Block& block, Message message, std::vector<std::string> args, int column) {
-    const Code code = codeOf(message);
-    const int index = static_cast<int>(&block - m_text.blocks.data());
-    const std::uint32_t flag =
-        1u << (static_cast<int>(code) - static_cast<int>(Code::RapidBelowZero));
-    if (m_warned[index] & flag) {
-        return;
-    }
-    m_warned[index] |= flag;
-    m_result.diagnostics.push_back(makeDiagnostic(message, m_text.programs[block.program].number,
-                                                  block.line, column, std::move(args)));
-}
-
 // No position, length or time may overflow; every figure stays a number.
-// Gives the lengths of the block's moves, which the accounting reads.
+// Gives the lengths of the block's moves, which the accounting reads. A
+// start that is not a number makes the length or the centre none, and so
+// does a radius: those are not looked at themselves.
 inline bool Machine::finite(std::size_t first, double* lengths) {
     const std::vector<Segment>& segments = m_result.segments;
     const std::size_t made = segments.size();
@@ -364,9 +389,8 @@ inline bool Machine::finite(std::size_t first, double* lengths) {
         const Segment& s = segments[i];
         lengths[i - first] = length(s);
         // Zero times a number is zero; times infinity or NaN it is NaN.
-        const double zero = s.start.x * 0 + s.start.y * 0 + s.start.z * 0 + s.end.x * 0 +
-                            s.end.y * 0 + s.end.z * 0 + s.centreX * 0 + s.centreY * 0 +
-                            s.radius * 0 + s.sweep * 0 + lengths[i - first] * 0;
+        const double zero = s.end.x * 0 + s.end.y * 0 + s.end.z * 0 + s.centreX * 0 +
+                            s.centreY * 0 + s.sweep * 0 + lengths[i - first] * 0;
         if (zero != 0.0) {
             return error(Message::PositionTooLarge);
         }
@@ -374,38 +398,8 @@ inline bool Machine::finite(std::size_t first, double* lengths) {
     return true;
 }
 
-// The totals before the block are given back when its moves overflow them.
-bool Machine::totalsFinite(const Totals& before) {
-    Summary& s = m_result.summary;
-    if (std::isfinite(s.feedLength + s.rapidLength + s.cycleSeconds)) {
-        return true;
-    }
-    s.feedLength = before.feed;
-    s.rapidLength = before.rapid;
-    s.cycleSeconds = before.seconds;
-    return error(Message::RunTooLarge);
-}
-
-// Warnings about a G43 or a G28 block as a whole, before it moves; no other
-// block has any.
-void Machine::inspect(const Block& block, const NcBlock& nc, const Words& w, const ModalState& next,
-                      std::size_t first) {
-    const auto column = [&](Address a) { return m_text.column(nc, a); };
-    const int tool = next.tool != 0 ? next.tool : next.selectedTool;
-    if (nc.lengthComp == 1 && w.has(Address::H) && tool != 0 && next.lengthRegister != tool) {
-        warn(block, Message::LengthOffsetNotTool,
-             {std::to_string(next.lengthRegister), std::to_string(tool)}, column(Address::H));
-    }
-    const std::vector<Segment>& segments = m_result.segments;
-    if (nc.home && next.absolute && w.has(Address::Z) && first < segments.size() &&
-        segments[first].end.z < m_state.position.z - kSamePoint) {
-        warn(block, Message::HomeThroughWork, {formatNumber(segments[first].end.z)},
-             column(Address::Z));
-    }
-}
-
-// Totals and warnings of one planned segment; false for a line that goes
-// nowhere, which is dropped.
+// Totals of one planned segment, and a look whether it needs a warning;
+// false for a line that goes nowhere, which is dropped.
 inline bool Machine::account(const Block& block, Segment& s, double len) {
     if (s.shape == Shape::Line && len < kSamePoint) {
         return false;
@@ -415,33 +409,19 @@ inline bool Machine::account(const Block& block, Segment& s, double len) {
     Summary& sum = m_result.summary;
     ++sum.moves;
     m_lastMove = {s.program, s.line};
-    const double dx = s.end.x - s.start.x;
-    const double dy = s.end.y - s.start.y;
-    const bool sideways = dx * dx + dy * dy > kSamePoint * kSamePoint;
-    // Going up without the tool length is harmless; going down is how a tool
-    // longer than expected hits the work.
-    if (s.end.z < s.start.z - kSamePoint && !m_state.lengthComp) {
-        warn(block, Message::ZBeforeLengthComp);
+    const bool rapid = s.kind == MoveKind::Rapid;
+    const bool down = s.end.z < s.start.z - kSamePoint && !m_state.lengthComp;
+    if (down || (rapid ? std::min(s.start.z, s.end.z) < -kSamePoint
+                       : !(s.feed > 0.0) || s.spindle == 0.0)) {
+        warnAboutMove(block, s);
     }
-    if (s.kind == MoveKind::Rapid) {
+    if (rapid) {
         sum.rapidLength += len;
         sum.cycleSeconds += len / m_options.rapidRate * 60.0;
-        if (s.end.z < -kSamePoint && s.end.z < s.start.z - kSamePoint) {
-            warn(block, Message::RapidIntoWork, {formatNumber(s.end.z)},
-                 m_text.column(m_text.nc[block.nc], Address::Z));
-        }
-        if (sideways && std::min(s.start.z, s.end.z) < -kSamePoint) {
-            warn(block, Message::RapidBelowZero, {formatNumber(std::min(s.start.z, s.end.z))});
-        }
     } else {
         sum.feedLength += len;
         if (s.feed > 0.0) {
             sum.cycleSeconds += len / s.feed * 60.0;
-        } else {
-            warn(block, Message::FeedRateZero);
-        }
-        if (s.spindle == 0.0) {
-            warn(block, Message::SpindleStopped);
         }
         if (s.shape == Shape::Arc) {
             addArcExtents(s, sum.feedExtents);
@@ -459,33 +439,26 @@ inline bool Machine::account(const Block& block, Segment& s, double len) {
     return true;
 }
 
-void Machine::noteLocalOrigin(const ModalState& next) {
-    const Point3 origin = this->origin(next);
-    std::vector<Point3>& origins = m_result.summary.localOrigins;
-    const bool none = next.shift.x == 0.0 && next.shift.y == 0.0 && next.shift.z == 0.0;
-    const bool same = !origins.empty() && origins.back().x == origin.x &&
-                      origins.back().y == origin.y && origins.back().z == origin.z;
-    if (!none && !same) {
-        origins.push_back(origin);
-    }
-}
-
 bool Machine::executeNc(const Block& block) {
     const NcBlock& nc = m_text.nc[block.nc];
     std::vector<Segment>& segments = m_result.segments;
     const std::size_t first = segments.size();
     Words w;
-    ModalState next = m_state;
+    // The block changes the state in place: one that fails ends the run, so
+    // nothing reads what it left.
+    ModalState& next = m_state;
+    const double zBefore = next.position.z;
+    const bool lengthCompBefore = next.lengthComp;
     double lengths[2];  // a block moves at most twice
     if (!readWords(nc, w) || !plan(nc, w, next) || !finite(first, lengths)) {
         segments.resize(first);
         return false;
     }
     if (nc.lengthComp == 1 || nc.home) {
-        inspect(block, nc, w, next, first);
+        inspect(block, nc, w, next, first, zBefore);
     }
     if (m_expanding) {
-        expandBefore(nc, w, next);
+        expandBefore(nc, w, next, lengthCompBefore);
         m_blockAxes = commandedAxes(w, next);
         // A reference return stays one on the centre path too.
         m_blockExpanded = !centreLine() || nc.home;
@@ -502,7 +475,6 @@ bool Machine::executeNc(const Block& block) {
     if (nc.localShift) {
         noteLocalOrigin(next);
     }
-    m_state = next;
     m_compensated |= next.compensation != Compensation::Off;
     const Summary& sum = m_result.summary;
     const Totals before{sum.feedLength, sum.rapidLength, sum.cycleSeconds};
@@ -522,8 +494,8 @@ bool Machine::executeNc(const Block& block) {
     if (keep != made) {
         segments.resize(keep);
     }
-    if (!totalsFinite(before)) {
-        return false;
+    if (!std::isfinite(sum.feedLength + sum.rapidLength + sum.cycleSeconds)) {
+        return totalsOverflow(before);
     }
     if (hasM(nc, 5)) {
         m_state.spindle = Spindle::Stopped;
@@ -531,7 +503,11 @@ bool Machine::executeNc(const Block& block) {
     if (m_expanding) {
         expandAfter(nc);
     }
-    return flow(nc, w);
+    if (nc.mCodes & kFlowCodes) {
+        return flow(nc, w);
+    }
+    ++m_pc;
+    return true;
 }
 
 }  // namespace tesmara::check

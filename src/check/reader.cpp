@@ -49,6 +49,20 @@ const Keyword* findKeyword(const Keyword (&table)[N], std::string_view name) {
     return nullptr;
 }
 
+// Two literals or variables and one operation the evaluator takes without
+// its stack: addition, subtraction, multiplication or a comparison.
+bool isPair(const std::vector<Op>& ops) {
+    const auto plain = [](const Op& op) {
+        return op.code == OpCode::Const || op.code == OpCode::Var;
+    };
+    if (ops.size() != 3 || !plain(ops[0]) || !plain(ops[1])) {
+        return false;
+    }
+    const OpCode code = ops[2].code;
+    return code == OpCode::Add || code == OpCode::Sub || code == OpCode::Mul ||
+           (code >= OpCode::Eq && code <= OpCode::Le);
+}
+
 // How deep the postfix code drives the stack; -1 when it underflows.
 int stackDepth(const std::vector<Op>& ops) {
     int depth = 0;
@@ -307,7 +321,7 @@ Operand LineReader::finish(std::vector<Op>& ops, std::vector<Op>& pool) const {
     if (stackDepth(ops) > kStackSize) {
         fail(Message::ExpressionTooLong);
     }
-    out.kind = Operand::Kind::Expr;
+    out.kind = isPair(ops) ? Operand::Kind::Pair : Operand::Kind::Expr;
     out.first = static_cast<int>(pool.size());
     out.count = static_cast<int>(ops.size());
     pool.insert(pool.end(), ops.begin(), ops.end());

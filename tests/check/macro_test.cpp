@@ -142,6 +142,51 @@ TEST(Macro, AComparisonDecidedByRoundingIsToldAndCanRunExactly) {
     EXPECT_FALSE(control.variable(3).has_value());
 }
 
+// Two plain values and one operation take a shorter way than a longer
+// expression: both give the same values, faults and warnings, either way of
+// comparing. #8 is 1E160, whose square overflows.
+TEST(Macro, TwoValuesAndOneOperationAsInALongerExpression) {
+    const std::string setup = "#8=10000000000\n#8=#8*#8\n#8=#8*#8\n#8=#8*#8\n#8=#8*#8\n";
+    const std::vector<std::string> values = {"#0", "0", "1", "1.0000000000001", "-3.5", "#8"};
+    const std::vector<std::string> arithmetic = {"+", "-", "*"};
+    const std::vector<std::string> comparisons = {"EQ", "NE", "GT", "GE", "LT", "LE"};
+    const auto outcome = [&](const std::string& line, Comparison comparison) {
+        CheckOptions options;
+        options.comparison = comparison;
+        const CheckResult r = checkProgram(setup + line, options);
+        std::vector<std::pair<Code, int>> told;
+        for (const Diagnostic& d : r.diagnostics) {
+            told.emplace_back(d.code, d.line);
+        }
+        return std::make_pair(r.variable(1), told);
+    };
+    int faults = 0;
+    for (const Comparison comparison : {Comparison::Tolerant, Comparison::Exact}) {
+        for (const std::string& a : values) {
+            for (const std::string& b : values) {
+                const bool literal = a[0] != '#';
+                // A literal first value, or both in variables.
+                const std::string x = literal ? a : "#2";
+                const std::string given =
+                    literal ? "#3=" + b + "\n" : "#2=" + a + "\n#3=" + b + "\n";
+                for (const std::string& op : arithmetic) {
+                    const auto pair = outcome(given + "#1=" + x + op + "#3\n", comparison);
+                    EXPECT_EQ(pair, outcome(given + "#1=[" + x + op + "#3]*1\n", comparison))
+                        << a << op << b;
+                    faults += pair.second.empty() ? 0 : 1;
+                }
+                for (const std::string& op : comparisons) {
+                    const std::string test = x + op + "#3";
+                    EXPECT_EQ(outcome(given + "IF[" + test + "] THEN #1=1\n", comparison),
+                              outcome(given + "IF[[" + test + "]AND1] THEN #1=1\n", comparison))
+                        << a << op << b;
+                }
+            }
+        }
+    }
+    EXPECT_GT(faults, 0) << "an overflow among the cases";
+}
+
 TEST(Macro, ASignChainIsAnErrorNotARecursion) {
     const CheckResult many = checkProgram("#1=" + std::string(200'000, '-') + "1\n");
     ASSERT_EQ(many.diagnostics.size(), 1u);
