@@ -1,7 +1,8 @@
 #include "ui/check_runner.hpp"
 
 #include <QFutureWatcher>
-#include <QtConcurrent/QtConcurrentRun>
+#include <QPromise>
+#include <QThreadPool>
 
 namespace tesmara::ui {
 
@@ -35,8 +36,14 @@ void CheckRunner::start(Work work) {
         m_current.reset();
         m_deliver(watcher->future().takeResult());
     });
-    watcher->setFuture(
-        QtConcurrent::run([job, work = std::move(work)] { return work(job->cancel); }));
+    // The pool takes only copyable tasks, so the promise is shared with it.
+    auto promise = std::make_shared<QPromise<SlotCheck>>();
+    watcher->setFuture(promise->future());
+    QThreadPool::globalInstance()->start([promise, job, work = std::move(work)] {
+        promise->start();
+        promise->addResult(work(job->cancel));
+        promise->finish();
+    });
 }
 
 }  // namespace tesmara::ui
