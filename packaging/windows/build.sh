@@ -23,7 +23,8 @@ if [ ! -f "$dir/build.ninja" ]; then
         -DCMAKE_TOOLCHAIN_FILE="$cache/qt6-mingw/lib/cmake/Qt6/qt.toolchain.cmake" \
         -DQT_CHAINLOAD_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
         -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-        -DCMAKE_FIND_ROOT_PATH="$cache/qt6-mingw;$cache/googletest-mingw" >&2
+        -DCMAKE_FIND_ROOT_PATH="$cache/qt6-mingw;$cache/googletest-mingw" \
+        -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST >&2
 fi
 cmake --build "$dir" -j "$jobs" >&2
 rm -rf "$folder" "$folder.zip"
@@ -32,7 +33,7 @@ cmake --install "$dir" --prefix "$folder" --strip >&2
 # The installer holds the same files as the folder.
 (cd "$dir" && cpack -G NSIS >&2)
 
-"$root/packaging/windows/smoke.sh" "$root" "$dir" "$folder"
+"$root/packaging/windows/smoke.sh" "$root" "$dir" "$folder" "$cache/qt6-mingw"
 echo "windows: $(du -sh "$folder" | cut -f1) folder, $(du -h "$folder.zip" | cut -f1) zip," \
     "$(du -h "$dir"/tesmara-*-setup.exe | cut -f1) installer" >&2
 echo "$folder.zip"

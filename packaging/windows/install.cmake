@@ -5,6 +5,8 @@ install(FILES ${CMAKE_CURRENT_LIST_DIR}/README.txt DESTINATION .)
 if(NOT TARGET tesmara)
     return()
 endif()
+# Qt's imported targets are seen only where Qt was found.
+find_package(Qt6 REQUIRED COMPONENTS Widgets)
 
 install(FILES $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets>
     DESTINATION .)

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # The Windows folder under Wine and Xvfb: tesmara.exe is a GUI program (no
-# console window) that starts and opens its main window, and every operation
-# window, filled in, generated and saved, writes the same bytes as the Linux build.
-# Usage: smoke.sh ROOT WINDOWS_BUILD_DIR FOLDER
+# console window), every operation window, filled in, generated and saved,
+# writes the same bytes as the Linux build, and tesmara.exe driven through a
+# hole puts the same bytes in its workspace.
+# Usage: smoke.sh ROOT WINDOWS_BUILD_DIR FOLDER QT_PREFIX
 set -euo pipefail
 
 root=$1
 dir=$2
 folder=$3
+qt=$4
 work=$(mktemp -d)
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
 
@@ -20,7 +22,8 @@ winpath() {
     echo "Z:$path"
 }
 
-x86_64-w64-mingw32-objdump -p "$folder/tesmara.exe" | grep -q 'Subsystem.*Windows GUI' ||
+# grep reads to the end: with pipefail, grep -q would fail the pipe by leaving early.
+x86_64-w64-mingw32-objdump -p "$folder/tesmara.exe" | grep 'Subsystem.*Windows GUI' >/dev/null ||
     fail "tesmara.exe is not linked as a GUI program"
 
 # The reference: the Linux build's windows, saved.
@@ -28,8 +31,9 @@ x86_64-w64-mingw32-objdump -p "$folder/tesmara.exe" | grep -q 'Subsystem.*Window
 xvfb-run -a -s "-screen 0 1280x1024x24" "$root/build/bin/tesmara-shots" "$work/linux" \
     "$root/tests/golden" >&2
 
+# tesmara-shots.exe also needs Qt's test library, which the folder does not ship.
 export WINEPATH
-WINEPATH=$(winpath "$folder")
+WINEPATH="$(winpath "$folder");$(winpath "$qt/bin")"
 export QT_PLUGIN_PATH
 QT_PLUGIN_PATH=$(winpath "$folder")
 xvfb-run -a -s "-screen 0 1280x1024x24" wine "$dir/bin/tesmara-shots.exe" \
