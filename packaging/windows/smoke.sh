@@ -31,12 +31,11 @@ x86_64-w64-mingw32-objdump -p "$folder/tesmara.exe" | grep 'Subsystem.*Windows G
 xvfb-run -a -s "-screen 0 1280x1024x24" "$root/build/bin/tesmara-shots" "$work/linux" \
     "$root/tests/golden" >&2
 
-# tesmara-shots.exe also needs Qt's test library, which the folder does not ship.
-export WINEPATH
-WINEPATH="$(winpath "$folder");$(winpath "$qt/bin")"
-export QT_PLUGIN_PATH
-QT_PLUGIN_PATH=$(winpath "$folder")
-xvfb-run -a -s "-screen 0 1280x1024x24" wine "$dir/bin/tesmara-shots.exe" \
+# tesmara-shots.exe runs from a copy of the folder, as tesmara.exe does, with
+# Qt's test library beside it, which the folder does not ship.
+cp -r "$folder" "$work/app"
+cp "$dir/bin/tesmara-shots.exe" "$qt/bin/Qt6Test.dll" "$work/app/"
+xvfb-run -a -s "-screen 0 1280x1024x24" wine "$work/app/tesmara-shots.exe" \
     "$(winpath "$work/windows")" "$(winpath "$root/tests/golden")" >&2 ||
     fail "tesmara-shots.exe failed under Wine"
 saved=0
@@ -50,7 +49,6 @@ echo "windows smoke test: $saved saved programs equal to the Linux build's" >&2
 # The program itself, as the operator uses it: its main window opens
 # "单圆铣孔", the typical hole is typed in with real clicks and keys, and
 # "多出" puts the same bytes in the workspace as the Linux build's program.
-unset WINEPATH QT_PLUGIN_PATH
 mkdir "$work/workspace"
 export TESMARA_WORKSPACE
 TESMARA_WORKSPACE=$(winpath "$work/workspace")
