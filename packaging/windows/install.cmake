@@ -25,6 +25,16 @@ foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
     install(FILES ${path} DESTINATION .)
 endforeach()
 
+# The DLLs are copied with their symbols; the folder and the installer carry
+# them stripped, as the programs are.
+install(CODE "set(strip \"${CMAKE_STRIP}\")")
+install(CODE [[
+    file(GLOB_RECURSE dlls "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/*.dll")
+    foreach(dll IN LISTS dlls)
+        execute_process(COMMAND "${strip}" --strip-unneeded "${dll}" COMMAND_ERROR_IS_FATAL ANY)
+    endforeach()
+]])
+
 # Qt's own catalogs (data, the same for every platform), from Debian's qt6-translations-l10n.
 install(FILES /usr/share/qt6/translations/qt_zh_CN.qm /usr/share/qt6/translations/qtbase_zh_CN.qm
     DESTINATION translations)
