@@ -83,10 +83,11 @@ struct CircleCut {
 
 struct Summary {
     std::int64_t blocksExecuted = 0;
-    std::int64_t moves = 0;     // every executed move, also those not kept for drawing
-    double feedLength = 0.0;    // mm
-    double rapidLength = 0.0;   // mm
-    double cycleSeconds = 0.0;  // feeds at F, rapids at the configured rate; no acceleration
+    std::int64_t moves = 0;    // every executed move, also those not kept for drawing
+    double feedLength = 0.0;   // mm
+    double rapidLength = 0.0;  // mm
+    double cycleSeconds =
+        0.0;  // feeds at F, rapids at the configured rate, dwells; no acceleration
     Extents feedExtents;
     std::optional<double> deepestZ;
     std::vector<int> toolsUsed;  // in the order they were first used

@@ -16,6 +16,7 @@ public:
     CentreStore(CheckResult& result, std::size_t limit, double rapidRate);
 
     void move(const Segment& piece, const Place& p) override;
+    void dwell(double seconds, const Place&) override { m_seconds += seconds; }
     // After the run: the compensation's findings into the result, and the
     // lengths and cycle time of the tool centre when every radius is known
     // (else the programmed path's stay, and the summary says so).

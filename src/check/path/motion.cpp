@@ -145,6 +145,13 @@ void polarTarget(const Words& w, const ModalState& next, const Point3& origin, P
     t.y = origin.y + r * std::sin(a);
 }
 
+// A dwell's seconds: P in milliseconds or X in seconds; none is no wait.
+double dwellSeconds(const Words& w) {
+    constexpr double kMillisecond = 0.001;
+    return w.has(Address::P) ? w[Address::P] * kMillisecond
+                             : (w.has(Address::X) ? w[Address::X] : 0.0);
+}
+
 // The modes a move runs with.
 void dress(Segment& s, const ModalState& next) {
     s.feed = next.feed;
@@ -363,6 +370,8 @@ inline bool Machine::plan(const NcBlock& nc, const Words& w, ModalState& next) {
         for (std::size_t i = first; i < segments.size(); ++i) {
             dress(segments[i], next);
         }
+    } else if (nc.dwell) {
+        // X is the time, not a move.
     } else if (nc.localShift) {
         next.shift.x = w.has(Address::X) ? w[Address::X] : next.shift.x;
         next.shift.y = w.has(Address::Y) ? w[Address::Y] : next.shift.y;
@@ -470,6 +479,10 @@ bool Machine::executeNc(const Block& block) {
         segments.resize(first);
         return false;
     }
+    const double pause = nc.dwell ? dwellSeconds(w) : 0.0;
+    if (pause < 0.0) {
+        return error(Message::DwellNegative, {formatShort(pause)});
+    }
     m_state = next;
     if (nc.lengthComp == 1 || nc.home) {
         inspect(block, nc, w, next, first, zBefore);
@@ -494,6 +507,15 @@ bool Machine::executeNc(const Block& block) {
     }
     if (m_to != nullptr && hasM(nc, 6)) {
         m_to->toolChange(next.tool, place(block));
+    }
+    if (nc.dwell) [[unlikely]] {
+        m_result.summary.cycleSeconds += pause;
+        if (m_to != nullptr) {
+            m_to->dwell(pause, place(block));
+        }
+        if (m_expanding) {
+            expandLine("G4 X" + formatNumber(pause, 3));
+        }
     }
     const Summary& sum = m_result.summary;
     const Totals before{sum.feedLength, sum.rapidLength, sum.cycleSeconds};

@@ -111,6 +111,7 @@ struct NcBlock {
     std::int8_t lengthComp = -1;    // G43 1, G49 0
     std::int8_t workOffset = -1;    // G54..G59 as 0..5
     bool home = false;              // G28
+    bool dwell = false;             // G4: P in ms or X in seconds, no move
     bool localShift = false;        // G52
     std::uint16_t mCodes = 0;       // mBit of each M code
     std::uint16_t wordMask = 0;

@@ -29,13 +29,14 @@ struct GCode {
 // block are a conflict.
 constexpr GCode kGCodes[] = {
     {0, Group::Motion},        {1, Group::Motion},        {2, Group::Motion},
-    {3, Group::Motion},        {15, Group::Polar},        {16, Group::Polar},
-    {17, Group::Plane},        {28, Group::NonModal},     {40, Group::Compensation},
-    {41, Group::Compensation}, {42, Group::Compensation}, {43, Group::LengthComp},
-    {49, Group::LengthComp},   {52, Group::NonModal},     {54, Group::WorkOffset},
-    {55, Group::WorkOffset},   {56, Group::WorkOffset},   {57, Group::WorkOffset},
-    {58, Group::WorkOffset},   {59, Group::WorkOffset},   {80, Group::Cycle},
-    {90, Group::Distance},     {91, Group::Distance},     {94, Group::FeedMode},
+    {3, Group::Motion},        {4, Group::NonModal},      {15, Group::Polar},
+    {16, Group::Polar},        {17, Group::Plane},        {28, Group::NonModal},
+    {40, Group::Compensation}, {41, Group::Compensation}, {42, Group::Compensation},
+    {43, Group::LengthComp},   {49, Group::LengthComp},   {52, Group::NonModal},
+    {54, Group::WorkOffset},   {55, Group::WorkOffset},   {56, Group::WorkOffset},
+    {57, Group::WorkOffset},   {58, Group::WorkOffset},   {59, Group::WorkOffset},
+    {80, Group::Cycle},        {90, Group::Distance},     {91, Group::Distance},
+    {94, Group::FeedMode},
 };
 
 // The M codes this check runs, with their group: two of one group in a block
@@ -100,7 +101,7 @@ void applyGCode(const GCode& g, NcBlock& nc) {
             nc.workOffset = static_cast<std::int8_t>(n - 54);
             break;
         case Group::NonModal:
-            (n == 28 ? nc.home : nc.localShift) = true;
+            (n == 28 ? nc.home : n == 52 ? nc.localShift : nc.dwell) = true;
             break;
         case Group::Plane:
         case Group::Cycle:
@@ -160,8 +161,7 @@ void readMCode(LineReader& reader, int col, NcWords& nc) {
     nc.mCodes |= mBit(n);
 }
 
-void readAddress(LineReader& reader, int col, Address a, NcWords& nc, std::vector<Op>& pool,
-                 const WordWarning& warn) {
+void readAddress(LineReader& reader, int col, Address a, NcWords& nc, std::vector<Op>& pool) {
     const char letter = kAddressLetters[static_cast<int>(a)];
     if (nc.wordMask & bit(a)) {
         reader.failAt(Message::RepeatedAddress, col, {std::string(1, letter)});
@@ -171,7 +171,10 @@ void readAddress(LineReader& reader, int col, Address a, NcWords& nc, std::vecto
     const Operand value = reader.readOperand(std::string(1, letter), pool, plain, point);
     const std::string_view text = reader.since(col);
     if (plain && !point && isAxis(a) && value.value != 0.0) {
-        warn(Message::NoDecimalPoint, col, {std::string(text), std::string(text.substr(1))});
+        nc.bare |= bit(a);
+    }
+    if (plain && point) {
+        nc.pointed |= bit(a);
     }
     nc.texts[static_cast<int>(a)] = text;
     if (isAxis(a) && value.kind == Operand::Kind::Expr) {
@@ -187,23 +190,68 @@ void readAddress(LineReader& reader, int col, Address a, NcWords& nc, std::vecto
     nc.columns[static_cast<int>(a)] = static_cast<std::uint16_t>(col <= 0xffff ? col : 0);
 }
 
+// G4 takes its time once: P in whole milliseconds, or X in seconds.
+void checkDwell(const LineReader& reader, const NcWords& nc) {
+    const int p = static_cast<int>(Address::P);
+    if (!nc.dwell || !(nc.wordMask & bit(Address::P))) {
+        return;
+    }
+    if (nc.wordMask & bit(Address::X)) {
+        reader.failAt(Message::DwellTwice, nc.columns[p]);
+    }
+    if (nc.pointed & bit(Address::P)) {
+        reader.failAt(Message::DwellPWithPoint, nc.columns[p], {std::string(nc.texts[p])});
+    }
+}
+
+// Axis literals without a decimal point, in the order they were written;
+// under G4, X is a time in seconds.
+void warnBareNumbers(const NcWords& nc, const WordWarning& warn) {
+    if (nc.bare == 0) {
+        return;
+    }
+    std::vector<int> order;
+    for (int i = 0; i < kAddressCount; ++i) {
+        if (nc.bare & (1u << i)) {
+            order.push_back(i);
+        }
+    }
+    std::sort(order.begin(), order.end(),
+              [&](int a, int b) { return nc.columns[a] < nc.columns[b]; });
+    for (const int i : order) {
+        const std::string text(nc.texts[i]);
+        const bool time = nc.dwell && i == static_cast<int>(Address::X);
+        warn(time ? Message::DwellWithoutPoint : Message::NoDecimalPoint, nc.columns[i],
+             {text, text.substr(1)});
+    }
+}
+
 // Words no code of the block takes: I, J and R beside G0 or G1, P without
-// M98 or M99, L without M98. Which of them a control ignores and which it
-// alarms on differs; either way the program does not mean what it says.
+// M98, M99 or G4, L without M98, and beside G4 every axis but X. Which of
+// them a control ignores and which it alarms on differs; either way the
+// program does not mean what it says.
 void warnUnusedWords(const NcWords& nc, const WordWarning& warn) {
     const auto tell = [&](Address a, Message message, std::vector<std::string> args) {
         const int i = static_cast<int>(a);
         args.insert(args.begin(), std::string(nc.texts[i]));
         warn(message, nc.columns[i], std::move(args));
     };
+    if (nc.dwell) {
+        for (const Address a : {Address::Y, Address::Z, Address::I, Address::J, Address::R}) {
+            if (nc.wordMask & bit(a)) {
+                tell(a, Message::UnusedWord, {});
+            }
+        }
+    }
     const bool straight = nc.motion == Motion::Rapid || nc.motion == Motion::Linear;
     for (const Address a : {Address::I, Address::J, Address::R}) {
-        if (straight && (nc.wordMask & bit(a))) {
+        if (straight && !nc.dwell && (nc.wordMask & bit(a))) {
             tell(a, Message::UnusedArcWord, {"G" + std::to_string(static_cast<int>(nc.motion))});
         }
     }
     const bool call = nc.mCodes & mBit(98);
-    if ((nc.wordMask & bit(Address::P)) && !call && !(nc.mCodes & mBit(99))) {
+    const bool pUsed = call || (nc.mCodes & mBit(99)) || nc.dwell;
+    if ((nc.wordMask & bit(Address::P)) && !pUsed) {
         tell(Address::P, Message::UnusedWord, {});
     }
     if ((nc.wordMask & bit(Address::L)) && !call) {
@@ -233,13 +281,15 @@ NcWords readNcWords(LineReader& reader, std::vector<Op>& pool, const WordWarning
         } else if (letter == 'M') {
             readMCode(reader, col, nc);
         } else if (index != std::string_view::npos) {
-            readAddress(reader, col, static_cast<Address>(index), nc, pool, warn);
+            readAddress(reader, col, static_cast<Address>(index), nc, pool);
         } else if (letter == 'N' || letter == 'O') {
             reader.failAt(Message::StartsBlockOnly, col, {std::string(1, letter)});
         } else {
             reader.failAt(Message::UnknownAddressLetter, col, {std::string(1, letter)});
         }
     }
+    checkDwell(reader, nc);
+    warnBareNumbers(nc, warn);
     warnUnusedWords(nc, warn);
     return nc;
 }

@@ -125,6 +125,10 @@ constexpr MessageInfo kMessages[] = {
     {Message::GotoIntoLoop, Code::GotoIntoLoop, 1},
     {Message::MainRepeatsAtM99, Code::BlockLimit, 1},
     {Message::ArcEndOffCircle, Code::ArcEndOffCircle, 3},
+    {Message::DwellWithoutPoint, Code::NoDecimalPoint, 2},
+    {Message::DwellPWithPoint, Code::Syntax, 1},
+    {Message::DwellTwice, Code::Syntax, 0},
+    {Message::DwellNegative, Code::OutOfRange, 1},
 };
 
 static_assert(indexedByKey(kMessages, &MessageInfo::message, kMessageCount),

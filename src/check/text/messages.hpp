@@ -125,9 +125,13 @@ enum class Message : int {
     GotoIntoLoop,
     MainRepeatsAtM99,
     ArcEndOffCircle,
+    DwellWithoutPoint,
+    DwellPWithPoint,
+    DwellTwice,
+    DwellNegative,
 };
 
-constexpr int kMessageCount = static_cast<int>(Message::ArcEndOffCircle) + 1;
+constexpr int kMessageCount = static_cast<int>(Message::DwellNegative) + 1;
 
 // The code a message reports and how many arguments its templates take.
 Code codeOf(Message message);

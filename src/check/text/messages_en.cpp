@@ -176,6 +176,13 @@ constexpr Row kEnglish[] = {
     {Message::ArcEndOffCircle,
      "the arc's end is {0} mm off its circle (radius {1} at the start, {2} at the end): the "
      "control raises an alarm"},
+    {Message::DwellWithoutPoint,
+     "{0} has no decimal point: the dwell is read here as {1} s, while many controls count it in "
+     "thousandths of a second"},
+    {Message::DwellPWithPoint,
+     "G4 {0}: P counts whole milliseconds and takes no decimal point (X gives seconds)"},
+    {Message::DwellTwice, "G4 with both P and X: give the dwell once"},
+    {Message::DwellNegative, "a dwell of {0} s is negative"},
 };
 
 static_assert(indexedByKey(kEnglish, &Row::message, kMessageCount),

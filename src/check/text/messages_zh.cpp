@@ -143,6 +143,10 @@ constexpr Row kChinese[] = {
      "结束；子程序要和调用它的程序一起检查）"},
     {Message::ArcEndOffCircle,
      "圆弧终点偏离其圆周 {0} mm（起点半径 {1}，终点半径 {2}）：系统会报警"},
+    {Message::DwellWithoutPoint, "{0} 没有小数点：这里按暂停 {1} 秒读，而很多系统按千分之一秒计"},
+    {Message::DwellPWithPoint, "G4 {0}：P 以整毫秒计，不能带小数点（秒数请用 X）"},
+    {Message::DwellTwice, "G4 同时有 P 和 X：暂停时间只能给一次"},
+    {Message::DwellNegative, "暂停 {0} 秒是负数"},
 };
 
 static_assert(indexedByKey(kChinese, &Row::message, kMessageCount),

@@ -47,7 +47,7 @@ const DiagnosticCase kCases[] = {
     {Code::LoopMismatch, "#1=1\nEND2\n", 2, 1, "END2"},
     {Code::MissingLabel, "#1=7\nGOTO#1\n", 2, 0, "N7"},
     {Code::MissingProgram, "M98 P1234\n", 1, 0, "O1234"},
-    {Code::NotSupported, "G4 X1.\n", 1, 1, "G4"},
+    {Code::NotSupported, "G10 X1.\n", 1, 1, "G10"},
     {Code::NotSupported, "G18\n", 1, 1, "G17"},
     {Code::ArcRadiusTooSmall, std::string(kReady) + "G1 X0 Y0 F100.\nG2 X20. Y0 R5.\n", 4, 0,
      "cannot reach"},
