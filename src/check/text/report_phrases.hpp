@@ -45,9 +45,11 @@ enum class Phrase {
     NoFeedMoves,
     MovesDrawn,
     ProgrammedPathTotals,
+    PlotFeedTime,
+    PlotExtentsFeedTime,
 };
 
-constexpr int kPhraseCount = static_cast<int>(Phrase::ProgrammedPathTotals) + 1;
+constexpr int kPhraseCount = static_cast<int>(Phrase::PlotExtentsFeedTime) + 1;
 
 std::string_view phraseTemplate(Phrase phrase, Language language);
 
