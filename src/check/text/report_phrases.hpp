@@ -45,6 +45,7 @@ enum class Phrase {
     NoFeedMoves,
     MovesDrawn,
     ProgrammedPathTotals,
+    OverHours,
     PlotFeedTime,
     PlotExtentsFeedTime,
 };
