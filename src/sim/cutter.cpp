@@ -208,7 +208,7 @@ void Cutter::cut(const SimMove& move, const Sweep& sweep, bool held) {
         }
         volume += lowerTo(row + a, b - a + 1, cutTo);
     };
-    sweepCells(field, sweep, cell, span);
+    sweepCells(field, sweep, cell, span, &m_bounds);
     m_out.cellsTouched += touched;
     m_out.volumeRemoved += volume * field.cell() * field.cell();
     if (move.segment.kind == check::MoveKind::Rapid && removed.depth > kRemovedAtLeast) {
