@@ -45,9 +45,12 @@ enum class Phrase {
     NoFeedMoves,
     MovesDrawn,
     ProgrammedPathTotals,
+    OverHours,
+    PlotFeedTime,
+    PlotExtentsFeedTime,
 };
 
-constexpr int kPhraseCount = static_cast<int>(Phrase::ProgrammedPathTotals) + 1;
+constexpr int kPhraseCount = static_cast<int>(Phrase::PlotExtentsFeedTime) + 1;
 
 std::string_view phraseTemplate(Phrase phrase, Language language);
 
