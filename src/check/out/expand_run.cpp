@@ -1,36 +1,12 @@
-// The run written as plain G-code, block by block as it executes.
-#include "check/run/machine.hpp"
+#include "check/out/expand_run.hpp"
+
 #include "check/text/format.hpp"
 
 namespace tesmara::check {
 
-void Machine::expandBefore(const NcBlock& nc, const Words& w, const ModalState& next,
-                           bool lengthCompBefore) {
-    if (hasM(nc, 6)) {
-        expandLine("T" + std::to_string(next.tool) + " M6");
-    }
-    if (hasM(nc, 3) || hasM(nc, 4)) {
-        expandLine((hasM(nc, 3) ? "M3 S" : "M4 S") + formatShort(next.speed));
-    } else if (w.has(Address::S)) {
-        expandLine("S" + formatShort(next.speed));
-    }
-    if (hasM(nc, 8)) {
-        expandLine("M8");
-    }
-    if (next.lengthComp != lengthCompBefore || (next.lengthComp && w.has(Address::H))) {
-        expandLine(next.lengthComp ? "G43 H" + std::to_string(next.lengthRegister) : "G49");
-    }
-}
+namespace {
 
-void Machine::expandAfter(const NcBlock& nc) {
-    for (int m : {5, 9, 0, 1}) {
-        if (hasM(nc, m)) {
-            expandLine("M" + std::to_string(m));
-        }
-    }
-}
-
-std::uint8_t Machine::commandedAxes(const Words& w, const ModalState& next) {
+std::uint8_t commandedAxes(const Words& w, const ModalState& next) {
     const bool planar = w.has(Address::X) || w.has(Address::Y);
     std::uint8_t axes = w.has(Address::Z) ? 4 : 0;
     for (int i = 0; i < 2; ++i) {
@@ -41,31 +17,63 @@ std::uint8_t Machine::commandedAxes(const Words& w, const ModalState& next) {
     return axes;
 }
 
-// Lines and motions as programmed; behind the tool centre's pieces when the
-// centre path is written.
-void Machine::expandLine(std::string text) {
-    if (m_centreLine != nullptr) {
-        m_centreLine->line(std::move(text), m_result.summary.moves);
-    } else {
-        m_expand.line(text);
+}  // namespace
+
+void RunWriter::before(const NcBlock& nc, const Words& w, const ModalState& next,
+                       bool lengthCompBefore, const Planned& planned, std::int64_t moves) {
+    if (hasM(nc, 6)) {
+        line("T" + std::to_string(next.tool) + " M6", moves);
+    }
+    if (hasM(nc, 3) || hasM(nc, 4)) {
+        line((hasM(nc, 3) ? "M3 S" : "M4 S") + formatShort(next.speed), moves);
+    } else if (w.has(Address::S)) {
+        line("S" + formatShort(next.speed), moves);
+    }
+    if (hasM(nc, 8)) {
+        line("M8", moves);
+    }
+    if (next.lengthComp != lengthCompBefore || (next.lengthComp && w.has(Address::H))) {
+        line(next.lengthComp ? "G43 H" + std::to_string(next.lengthRegister) : "G49", moves);
+    }
+    m_axes = commandedAxes(w, next);
+    // A reference return stays one on the centre path too.
+    if (m_centreLine == nullptr || nc.home) {
+        motion(nc, w, next, planned, moves);
+        m_axes |= CentreLine::kAsProgrammed;
     }
 }
 
-void Machine::expandAs(const Segment& segment, std::uint8_t axes) {
+void RunWriter::after(const NcBlock& nc, const Words& w, const ModalState& next,
+                      const Planned& planned, bool movedNone, double dwell, std::int64_t moves) {
+    if (m_centreLine != nullptr && !nc.home && movedNone) {
+        motion(nc, w, next, planned, moves);  // no length from the assumed start: as programmed
+    }
+    if (nc.dwell) {
+        line("G4 X" + formatNumber(dwell, 3), moves);
+    }
+    for (int m : {5, 9, 0, 1}) {
+        if (hasM(nc, m)) {
+            line("M" + std::to_string(m), moves);
+        }
+    }
+}
+
+// Lines and motions as programmed; behind the tool centre's pieces when the
+// centre path is written.
+void RunWriter::line(std::string text, std::int64_t moves) {
     if (m_centreLine != nullptr) {
-        m_centreLine->motion(segment, axes, m_result.summary.moves);
+        m_centreLine->line(std::move(text), moves);
     } else {
-        m_expand.motion(segment, axes);
+        m_out.line(text);
     }
 }
 
 // Only the axes the block commanded are written, so the output never moves
 // an axis the original leaves where it is, whatever the start point; polar
 // words move X and Y together. A reference return stays one.
-void Machine::expandMotion(const NcBlock& nc, const Words& w, const ModalState& next,
-                           std::size_t first) {
-    const std::vector<Segment>& segments = m_result.segments;
-    if (first == segments.size()) {
+void RunWriter::motion(const NcBlock& nc, const Words& w, const ModalState& next,
+                       const Planned& planned, std::int64_t moves) {
+    if (planned.count == 0) {
         return;
     }
     constexpr Address kAxes[] = {Address::X, Address::Y, Address::Z};
@@ -75,17 +83,23 @@ void Machine::expandMotion(const NcBlock& nc, const Words& w, const ModalState& 
         std::string text = next.absolute ? "G28" : "G91 G28";
         for (int i = 0; i < 3; ++i) {
             if (w.has(kAxes[i])) {
-                text += std::string(" ") + kAddressLetters[static_cast<int>(kAxes[i])] +
-                        formatNumber(next.absolute ? segments[first].end.*kMember[i] : w[kAxes[i]]);
+                text +=
+                    std::string(" ") + kAddressLetters[static_cast<int>(kAxes[i])] +
+                    formatNumber(next.absolute ? planned.moves[0].end.*kMember[i] : w[kAxes[i]]);
             }
         }
-        expandLine(text);
+        line(text, moves);
         if (!next.absolute) {
-            expandLine("G90");
+            line("G90", moves);
         }
         return;
     }
-    expandAs(segments[first], commandedAxes(w, next));
+    const std::uint8_t axes = commandedAxes(w, next);
+    if (m_centreLine != nullptr) {
+        m_centreLine->motion(planned.moves[0], axes, moves);
+    } else {
+        m_out.motion(planned.moves[0], axes);
+    }
 }
 
 }  // namespace tesmara::check

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "check/read/codes.hpp"
+
 namespace tesmara::check {
 
 namespace {
@@ -20,23 +22,53 @@ enum class Group : std::uint8_t {
     FeedMode,
 };
 
+// What a non-modal G code does in its block.
+enum class Once : std::int8_t { Dwell, Home, LocalShift };
+
 struct GCode {
     int number;
     Group group;
+    std::int8_t value;  // the mode it selects: a Motion, Compensation, Once, 0/1 or an offset
 };
 
-// The G codes this check runs, with their modal group; two of one group in a
-// block are a conflict.
+constexpr std::int8_t value(Motion m) {
+    return static_cast<std::int8_t>(m);
+}
+constexpr std::int8_t value(Compensation c) {
+    return static_cast<std::int8_t>(c);
+}
+constexpr std::int8_t value(Once o) {
+    return static_cast<std::int8_t>(o);
+}
+
+// The G codes this check runs, with their modal group and the mode each
+// selects; two of one group in a block are a conflict.
 constexpr GCode kGCodes[] = {
-    {0, Group::Motion},        {1, Group::Motion},        {2, Group::Motion},
-    {3, Group::Motion},        {4, Group::NonModal},      {15, Group::Polar},
-    {16, Group::Polar},        {17, Group::Plane},        {28, Group::NonModal},
-    {40, Group::Compensation}, {41, Group::Compensation}, {42, Group::Compensation},
-    {43, Group::LengthComp},   {49, Group::LengthComp},   {52, Group::NonModal},
-    {54, Group::WorkOffset},   {55, Group::WorkOffset},   {56, Group::WorkOffset},
-    {57, Group::WorkOffset},   {58, Group::WorkOffset},   {59, Group::WorkOffset},
-    {80, Group::Cycle},        {90, Group::Distance},     {91, Group::Distance},
-    {94, Group::FeedMode},
+    {0, Group::Motion, value(Motion::Rapid)},
+    {1, Group::Motion, value(Motion::Linear)},
+    {2, Group::Motion, value(Motion::ArcCw)},
+    {3, Group::Motion, value(Motion::ArcCcw)},
+    {4, Group::NonModal, value(Once::Dwell)},
+    {15, Group::Polar, 0},
+    {16, Group::Polar, 1},
+    {17, Group::Plane, 0},
+    {28, Group::NonModal, value(Once::Home)},
+    {40, Group::Compensation, value(Compensation::Off)},
+    {41, Group::Compensation, value(Compensation::Left)},
+    {42, Group::Compensation, value(Compensation::Right)},
+    {43, Group::LengthComp, 1},
+    {49, Group::LengthComp, 0},
+    {52, Group::NonModal, value(Once::LocalShift)},
+    {54, Group::WorkOffset, 0},
+    {55, Group::WorkOffset, 1},
+    {56, Group::WorkOffset, 2},
+    {57, Group::WorkOffset, 3},
+    {58, Group::WorkOffset, 4},
+    {59, Group::WorkOffset, 5},
+    {80, Group::Cycle, 0},
+    {90, Group::Distance, 1},
+    {91, Group::Distance, 0},
+    {94, Group::FeedMode, 0},
 };
 
 // The M codes this check runs, with their group: two of one group in a block
@@ -75,33 +107,30 @@ int mCodeIn(const NcBlock& nc, MGroup group, bool others) {
     return -1;
 }
 
-bool isAxis(Address a) {
-    return static_cast<int>(a) <= static_cast<int>(Address::R);
-}
-
 void applyGCode(const GCode& g, NcBlock& nc) {
-    const int n = g.number;
     switch (g.group) {
         case Group::Motion:
-            nc.motion = static_cast<Motion>(n);
+            nc.motion = static_cast<Motion>(g.value);
             break;
         case Group::Polar:
-            nc.polar = n == 16 ? 1 : 0;
+            nc.polar = g.value;
             break;
         case Group::Distance:
-            nc.absolute = n == 90 ? 1 : 0;
+            nc.absolute = g.value;
             break;
         case Group::Compensation:
-            nc.compensation = static_cast<std::int8_t>(n - 40);
+            nc.compensation = g.value;
             break;
         case Group::LengthComp:
-            nc.lengthComp = n == 43 ? 1 : 0;
+            nc.lengthComp = g.value;
             break;
         case Group::WorkOffset:
-            nc.workOffset = static_cast<std::int8_t>(n - 54);
+            nc.workOffset = g.value;
             break;
         case Group::NonModal:
-            (n == 28 ? nc.home : n == 52 ? nc.localShift : nc.dwell) = true;
+            (g.value == value(Once::Home)    ? nc.home
+             : g.value == value(Once::Dwell) ? nc.dwell
+                                             : nc.localShift) = true;
             break;
         case Group::Plane:
         case Group::Cycle:
@@ -170,14 +199,14 @@ void readAddress(LineReader& reader, int col, Address a, NcWords& nc, std::vecto
     bool point = false;
     const Operand value = reader.readOperand(std::string(1, letter), pool, plain, point);
     const std::string_view text = reader.since(col);
-    if (plain && !point && isAxis(a) && value.value != 0.0) {
+    if (plain && !point && isLength(a) && value.value != 0.0) {
         nc.bare |= bit(a);
     }
     if (plain && point) {
         nc.pointed |= bit(a);
     }
     nc.texts[static_cast<int>(a)] = text;
-    if (isAxis(a) && value.kind == Operand::Kind::Expr) {
+    if (isLength(a) && value.kind == Operand::Kind::Expr) {
         // ROUND in an axis address rounds to the address's least increment.
         for (int i = value.first; i < value.first + value.count; ++i) {
             if (pool[i].code == OpCode::Round) {

@@ -69,8 +69,29 @@ void warnStoredVariables(CompiledText& text) {
     }
 }
 
-// The innermost WHILE around each block (-1: none); a WHILE's own is the
-// one around it, so a jump to the WHILE itself enters no loop.
+void warnJumpsIntoLoops(CompiledText& text) {
+    const std::vector<int> loop = innermostLoops(text);
+    for (std::size_t g = 0; g < text.blocks.size(); ++g) {
+        const Block& b = text.blocks[g];
+        if ((b.kind != BlockKind::Goto && b.kind != BlockKind::IfGoto) || b.target < 0) {
+            continue;
+        }
+        if (entersLoop(text, loop, static_cast<int>(g), b.target)) {
+            const Operand& label = b.kind == BlockKind::Goto ? b.cond : b.value;
+            text.diagnostics.push_back(
+                makeDiagnostic(Message::GotoIntoLoop, text.programs[b.program].number, b.line, 0,
+                               {std::to_string(static_cast<int>(label.value))}));
+        }
+    }
+}
+
+}  // namespace
+
+void warnAfterReading(CompiledText& text) {
+    warnStoredVariables(text);
+    warnJumpsIntoLoops(text);
+}
+
 std::vector<int> innermostLoops(const CompiledText& text) {
     std::vector<int> loop(text.blocks.size(), -1);
     std::vector<int> open;
@@ -89,32 +110,13 @@ std::vector<int> innermostLoops(const CompiledText& text) {
     return loop;
 }
 
-void warnJumpsIntoLoops(CompiledText& text) {
-    const std::vector<int> loop = innermostLoops(text);
-    for (std::size_t g = 0; g < text.blocks.size(); ++g) {
-        const Block& b = text.blocks[g];
-        if ((b.kind != BlockKind::Goto && b.kind != BlockKind::IfGoto) || b.target < 0) {
-            continue;
-        }
-        for (int w = loop[b.target]; w >= 0; w = loop[w]) {
-            const bool inside =
-                w < static_cast<int>(g) && static_cast<int>(g) < text.blocks[w].target;
-            if (!inside) {
-                const Operand& label = b.kind == BlockKind::Goto ? b.cond : b.value;
-                text.diagnostics.push_back(
-                    makeDiagnostic(Message::GotoIntoLoop, text.programs[b.program].number, b.line,
-                                   0, {std::to_string(static_cast<int>(label.value))}));
-                break;
-            }
+bool entersLoop(const CompiledText& text, const std::vector<int>& loops, int from, int to) {
+    for (int w = loops[to]; w >= 0; w = loops[w]) {
+        if (!(w < from && from < text.blocks[w].target)) {
+            return true;
         }
     }
-}
-
-}  // namespace
-
-void warnAfterReading(CompiledText& text) {
-    warnStoredVariables(text);
-    warnJumpsIntoLoops(text);
+    return false;
 }
 
 }  // namespace tesmara::check

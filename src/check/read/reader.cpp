@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "check/read/characters.hpp"
+#include "check/read/codes.hpp"
 
 namespace tesmara::check {
 
@@ -70,7 +71,7 @@ bool isPair(const std::vector<Op>& ops) {
     }
     const OpCode code = ops[2].code;
     return code == OpCode::Add || code == OpCode::Sub || code == OpCode::Mul ||
-           (code >= OpCode::Eq && code <= OpCode::Le);
+           kindOf(code) == OpKind::Comparison;
 }
 
 // How deep the postfix code drives the stack; -1 when it underflows.
@@ -78,31 +79,15 @@ int stackDepth(const std::vector<Op>& ops) {
     int depth = 0;
     int deepest = 0;
     for (const Op& op : ops) {
-        switch (op.code) {
-            case OpCode::Const:
-            case OpCode::Var:
+        switch (kindOf(op.code)) {
+            case OpKind::Push:
                 ++depth;
                 break;
-            case OpCode::VarIndirect:
-            case OpCode::Neg:
-            case OpCode::Sin:
-            case OpCode::Cos:
-            case OpCode::Tan:
-            case OpCode::Atan:
-            case OpCode::Sqrt:
-            case OpCode::Abs:
-            case OpCode::Round:
-            case OpCode::Fix:
-            case OpCode::Fup:
-            case OpCode::Asin:
-            case OpCode::Acos:
-            case OpCode::Ln:
-            case OpCode::Exp:
-            case OpCode::Bin:
-            case OpCode::Bcd:
-            case OpCode::RoundAddress:
+            case OpKind::Unary:
+            case OpKind::Function:
                 break;
-            default:
+            case OpKind::Binary:
+            case OpKind::Comparison:
                 --depth;
                 break;
         }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numbers>
 
+#include "check/read/codes.hpp"
 #include "check/read/reader.hpp"
 #include "check/text/format.hpp"
 
@@ -286,8 +287,7 @@ double Evaluator::expression(const Operand& o) {
             default:
                 break;
         }
-        if (op->code >= OpCode::Sin && op->code <= OpCode::RoundAddress &&
-            op->code != OpCode::Atan2) {
+        if (kindOf(op->code) == OpKind::Function) {
             stack[top] = function(op->code, orZero(stack[top]));
         } else {
             const double r = binary(op->code, orZero(stack[top - 1]), orZero(stack[top]));

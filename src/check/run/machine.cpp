@@ -8,6 +8,7 @@
 
 #include "check/path/centre_store.hpp"
 #include "check/path/circles.hpp"
+#include "check/read/read_warnings.hpp"
 #include "check/text/format.hpp"
 
 namespace tesmara::check {
@@ -18,18 +19,6 @@ constexpr int kMaxCallDepth = 10;
 // Expression operations a block may take on average before the run counts
 // as one that does not end.
 constexpr std::int64_t kOpsPerBlock = 16;
-
-bool same(const Point3& a, const Point3& b) {
-    return a.x == b.x && a.y == b.y && a.z == b.z;
-}
-
-bool sameModes(const Modes& a, const Modes& b) {
-    return a.motion == b.motion && a.absolute == b.absolute && a.polar == b.polar &&
-           a.compensation == b.compensation && a.compensationRegister == b.compensationRegister &&
-           a.lengthComp == b.lengthComp && a.lengthRegister == b.lengthRegister &&
-           a.workOffset == b.workOffset && same(a.shift, b.shift) && a.feed == b.feed &&
-           a.speed == b.speed && a.spindle == b.spindle && a.tool == b.tool;
-}
 
 // Whether any block turns G41 or G42 on: the expanded centre path then writes
 // every move as the tool centre makes it.
@@ -57,38 +46,37 @@ std::int64_t workLimit(std::int64_t blockLimit) {
 
 }  // namespace
 
-Machine::Machine(const CompiledText& text, const CheckOptions& options, CheckResult& result)
+Machine::Machine(const CompiledText& text, const CheckOptions& options, CheckResult& result,
+                 MoveSink* listeners)
     : m_text(text),
       m_options(options),
       m_result(result),
       m_vars(kVariableCount, vacant()),
       m_eval(text.ops, m_vars.data(), options.comparison == Comparison::Exact),
-      m_warned(text.blocks.size(), 0),
-      m_arcSide(text.blocks.size(), 0),
-      m_expand(options.expandTo),
+      m_planner(options, text.blocks.size(), result.segments, listeners != nullptr),
+      m_warnings(text, result.diagnostics),
+      m_totals(result.summary, options.rapidRate),
+      m_moveWarnings(m_warnings),
+      m_store(result.segments, options.segmentLimit),
+      m_writer(options.expandTo),
+      m_audience(listeners, options.start.has_value()),
       m_workLimit(workLimit(options.blockLimit)),
-      m_expanding(m_expand.enabled()) {
+      m_expanding(m_writer.enabled()) {
     for (const auto& [number, value] : options.keptVariables) {
         m_vars[number] = value;
     }
     if (options.start) {
-        m_state.position = *options.start;
+        m_state->position = *options.start;
     } else {
-        m_state.position = {0.0, 0.0, options.reference.z};
-        m_state.unsettled = 3;
+        m_state->position = {0.0, 0.0, options.reference.z};
+        m_state->unsettled = 3;
     }
-}
-
-void Machine::listen(MoveSink* to, CentreLine* centreLine) {
-    m_listeners = to;
-    m_to = to != nullptr && m_state.unsettled != 0 ? &m_held : to;
-    m_centreLine = centreLine;
 }
 
 void Machine::run() {
     if (m_text.programs.empty()) {
         m_result.summary.ended = true;
-        tellEnd();
+        m_audience.end(EndReason::Ended, 0);
         return;
     }
     m_pc = m_text.programs[0].firstBlock;
@@ -96,89 +84,40 @@ void Machine::run() {
     // The steps of every block are in this loop, not in a call per block.
     while (m_running) {
         if (m_pc >= m_endBlock) {
-            if (!endOfText()) {
+            // The end of a program's text: the run's end, or back to the caller.
+            if (m_frames.empty()) {
+                finish();
                 break;
             }
+            giveBack({});
             continue;
         }
         const Block& b = m_text.blocks[m_pc];
         if (!admit(b)) {
             break;
         }
-        if (m_to != nullptr) [[unlikely]] {
-            tellBlock(b);
+        if (m_audience.listening()) [[unlikely]] {
+            m_audience.now().block(place(b));
         }
         const bool going = dispatch(b);
         if (m_eval.takeFragile()) {
-            warn(b, Message::FragileComparison);
+            m_warnings.warn(place(b), Message::FragileComparison);
         }
         if (!going) {
             break;
         }
     }
     m_result.variables.assign(m_vars.begin(), m_vars.end());
-    tellEnd();
-    if (m_expanding) {
-        m_expand.finish();
-    }
-}
-
-void Machine::tellBlock(const Block& block) {
-    m_to->block(place(block));
-}
-
-void Machine::tellVariable(const Block& block, double value) {
-    m_to->variable(block.assignVar, value, place(block));
-}
-
-void Machine::tellMove(const Block& block, const Segment& segment) {
-    Place p = place(block);
-    --p.move;  // its own index
-    m_to->move(segment, p);
-}
-
-void Machine::tellAfter(const Block& block) {
-    const ModalState& s = m_state;
-    Modes now;
-    now.motion = s.motion;
-    now.absolute = s.absolute;
-    now.polar = s.polar;
-    now.compensation = s.compensation;
-    now.compensationRegister = s.compensationRegister;
-    now.lengthComp = s.lengthComp;
-    now.lengthRegister = s.lengthRegister;
-    now.workOffset = s.workOffset;
-    now.shift = s.shift;
-    now.feed = s.feed;
-    now.speed = s.speed;
-    now.spindle = static_cast<SpindleTurn>(s.spindle);
-    now.tool = s.tool;
-    if (!sameModes(now, m_told)) {
-        m_told = now;
-        m_to->modes(now, place(block));
-    }
-    // A start never given whole may hold the listeners' moves no longer.
-    constexpr std::size_t kMostHeld = 100'000;
-    if (m_to == &m_held && (s.unsettled == 0 || m_held.size() > kMostHeld)) {
-        m_held.popAll(*m_listeners);
-        m_to = m_listeners;
-    }
-}
-
-void Machine::tellEnd() {
-    if (m_to == nullptr) {
-        return;
-    }
-    m_held.popAll(*m_listeners);
-    m_to = m_listeners;
     const Summary& sum = m_result.summary;
-    const EndReason reason = m_result.cancelled ? EndReason::Cancelled
-                             : sum.ended        ? EndReason::Ended
-                             : sum.endless      ? EndReason::BlockLimit
-                                                : EndReason::Error;
-    m_to->end(reason, sum.blocksExecuted);
+    m_audience.end(m_result.cancelled ? EndReason::Cancelled
+                   : sum.ended        ? EndReason::Ended
+                   : sum.endless      ? EndReason::BlockLimit
+                                      : EndReason::Error,
+                   sum.blocksExecuted);
+    if (m_expanding) {
+        m_writer.finish();
+    }
 }
-
 bool Machine::error(Message message, std::vector<std::string> args) {
     const Block& b = m_text.blocks[m_pc];
     m_result.summary.endless = codeOf(message) == Code::BlockLimit;
@@ -191,20 +130,11 @@ bool Machine::error(Message message, std::vector<std::string> args) {
 void Machine::finish() {
     m_running = false;
     m_result.summary.ended = true;
-    if (m_result.summary.moves > 0 && m_state.position.z <= 0.0) {
+    if (m_result.summary.moves > 0 && m_state->position.z <= 0.0) {
         m_result.diagnostics.push_back(makeDiagnostic(Message::NotSafeAtEnd, m_lastMove.program,
                                                       m_lastMove.line, 0,
-                                                      {formatNumber(m_state.position.z)}));
+                                                      {formatNumber(m_state->position.z)}));
     }
-}
-
-// The end of a program's text: the run's end, or back to the caller.
-bool Machine::endOfText() {
-    if (m_frames.empty()) {
-        finish();
-        return false;
-    }
-    return giveBack({});
 }
 
 // Whether the block may run: it could be read, and the run is neither
@@ -214,7 +144,14 @@ inline bool Machine::admit(const Block& b) {
         m_running = false;  // told when the text was read
         return false;
     }
-    if (cancelled()) {
+    // Cancelling is looked at once every few thousand blocks: often enough
+    // to stop within a millisecond, seldom enough to cost nothing.
+    constexpr std::uint64_t kEvery = 4096;
+    const auto executed = static_cast<std::uint64_t>(m_result.summary.blocksExecuted);
+    if (executed % kEvery == 0 && m_options.cancel != nullptr &&
+        m_options.cancel->load(std::memory_order_relaxed)) {
+        m_result.cancelled = true;
+        m_running = false;
         return false;
     }
     const std::int64_t limit = m_options.blockLimit;
@@ -232,7 +169,7 @@ inline bool Machine::admit(const Block& b) {
 inline bool Machine::condition(const Operand& operand, bool& holds) {
     const double c = m_eval.operand(operand);
     if (m_eval.failed()) {
-        return error(m_eval.fault().message, m_eval.fault().args);
+        return fault(Message::Overflow);
     }
     holds = isTrue(c);
     return true;
@@ -267,37 +204,18 @@ inline bool Machine::dispatch(const Block& b) {
     return false;
 }
 
-// Looked at once every few thousand blocks: often enough to stop within a
-// millisecond, seldom enough to cost nothing.
-bool Machine::cancelled() {
-    constexpr std::uint64_t kEvery = 4096;
-    const auto executed = static_cast<std::uint64_t>(m_result.summary.blocksExecuted);
-    if (executed % kEvery != 0 || m_options.cancel == nullptr ||
-        !m_options.cancel->load(std::memory_order_relaxed)) {
-        return false;
-    }
-    m_result.cancelled = true;
-    m_running = false;
-    return true;
-}
-
 // Inline in the block loop; the alarm and the faults are told apart.
 inline bool Machine::assign(const Block& b) {
     const double v = m_eval.operand(b.value);
-    if (m_eval.failed() || b.assignVar == kAlarmVariable || std::isinf(v)) {
-        return assignFault(b, v);
-    }
-    m_vars[b.assignVar] = v;
-    if (m_to != nullptr) [[unlikely]] {
-        tellVariable(b, v);
-    }
-    return true;
-}
-
-// An assignment that cannot be made: a fault, the alarm or an infinite value.
-bool Machine::assignFault(const Block& b, double v) {
     if (m_eval.failed()) {
-        return error(m_eval.fault().message, m_eval.fault().args);
+        return fault(Message::Overflow);
+    }
+    if (b.assignVar != kAlarmVariable && !std::isinf(v)) [[likely]] {
+        m_vars[b.assignVar] = v;
+        if (m_audience.listening()) [[unlikely]] {
+            m_audience.now().variable(b.assignVar, v, place(b));
+        }
+        return true;
     }
     if (b.assignVar == kAlarmVariable) {
         const std::string& text = m_text.messages[b.message];
@@ -315,18 +233,21 @@ inline bool Machine::jump(const Block& b, const Operand& label) {
         m_pc = b.target;
         return true;
     }
-    return jumpToComputedLabel(b, label);
-}
-
-bool Machine::jumpToComputedLabel(const Block& b, const Operand& label) {
     const double v = m_eval.operand(label);
     if (m_eval.failed()) {
-        return error(m_eval.fault().message, m_eval.fault().args);
+        return fault(Message::Overflow);
     }
     const int n = whole(orZero(v));
     const int target = m_text.findLabel(b.program, n);
     if (target < 0) {
         return error(Message::MissingLabel, {std::to_string(n)});
+    }
+    // A literal label was looked at when the text was read.
+    if (m_loops.empty()) {
+        m_loops = innermostLoops(m_text);
+    }
+    if (entersLoop(m_text, m_loops, m_pc, target)) {
+        m_warnings.warn(place(b), Message::GotoIntoLoop, {std::to_string(n)});
     }
     m_pc = target;
     return true;
@@ -396,12 +317,12 @@ bool Machine::flow(const NcBlock& nc, const Words& words) {
     return giveBack(words);
 }
 
-// A word's value is a fault or infinite: told, and the run ends.
-bool Machine::wordFault(int address) {
+// The evaluator's fault when it has one, else `otherwise`: the run ends.
+bool Machine::fault(Message otherwise, std::vector<std::string> args) {
     if (m_eval.failed()) {
         return error(m_eval.fault().message, m_eval.fault().args);
     }
-    return error(Message::InfiniteAddress, {std::string(1, kAddressLetters[address])});
+    return error(otherwise, std::move(args));
 }
 
 void run(const CompiledText& text, const CheckOptions& options, CheckResult& result,
@@ -417,7 +338,6 @@ void run(const CompiledText& text, const CheckOptions& options, CheckResult& res
     });
     result.cancelled = false;
     result.tools = options.tools;
-    Machine machine(text, options, result);
     std::vector<MoveSink*> to(listeners.begin(), listeners.end());
     // With a tool table the tool centre path is found as the run goes.
     CentreStore store(result, options.segmentLimit, options.rapidRate);
@@ -425,17 +345,20 @@ void run(const CompiledText& text, const CheckOptions& options, CheckResult& res
     Fanout centreListeners(behindCentre);
     std::optional<ToolCentre> centre;
     std::optional<CentreLine> centreLine;
+    const bool centreLineWritten =
+        !options.tools.empty() && options.centreLine && options.expandTo && compensates(text);
     if (!options.tools.empty()) {
         centre.emplace(options.tools, centreListeners);
         to.push_back(&*centre);
-        if (options.centreLine && options.expandTo && compensates(text)) {
-            centreLine.emplace(machine.expandWriter(), *centre);
-            behindCentre.push_back(&*centreLine);
-            centreListeners = Fanout(behindCentre);
-        }
     }
     Fanout all(to);
-    machine.listen(to.empty() ? nullptr : &all, centreLine ? &*centreLine : nullptr);
+    Machine machine(text, options, result, to.empty() ? nullptr : &all);
+    if (centreLineWritten) {
+        centreLine.emplace(machine.writer().writer(), *centre);
+        behindCentre.push_back(&*centreLine);
+        centreListeners = Fanout(behindCentre);
+        machine.writer().writeCentreLine(&*centreLine);
+    }
     machine.run();
     if (centre) {
         store.finish(centre->registersWithoutRadius(), centre->diagnostics());

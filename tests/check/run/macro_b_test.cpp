@@ -158,6 +158,31 @@ TEST(MacroReading, TellsWhatTheWholeTextShows) {
     }
 }
 
+// A label computed at run time is looked at when the jump is taken: into a
+// loop's body from outside it is told, once a block, and a jump that stays
+// inside, goes to the WHILE itself or is not taken is not.
+TEST(MacroRunning, AComputedJumpIntoALoopIsToldWhenTaken) {
+    const BlockCase cases[] = {
+        {"#1=0\n#2=5\nGOTO#2\nWHILE[#1LT2] DO1\nN5 #1=#1+1\nEND1",
+         {"goto-into-loop"},
+         "GOTO5 jumps into the body"},
+        {"#1=0\n#2=5\nN1 GOTO#2\nWHILE[#1LT9] DO1\nN5 #1=#1+1\nIF[#1LT3] GOTO1\nEND1",
+         {"goto-into-loop"},
+         nullptr},
+        {"#1=0\n#2=5\nWHILE[#1LT2] DO1\nN5 #1=#1+1\nIF[#1EQ1] GOTO#2\nEND1", {}, nullptr},
+        {"#1=0\n#2=8\nGOTO#2\nN8 WHILE[#1LT2] DO1\n#1=#1+1\nEND1", {}, nullptr},
+        {"#1=0\n#2=5\nIF[#1EQ1] GOTO#2\nWHILE[#1LT2] DO1\nN5 #1=#1+1\nEND1", {}, nullptr},
+    };
+    for (const BlockCase& c : cases) {
+        const CheckResult r = checkProgram(std::string(c.program) + "\n");
+        EXPECT_EQ(codesOf(r), c.codes) << c.program;
+        if (c.mentions != nullptr && !r.diagnostics.empty()) {
+            EXPECT_NE(renderMessage(r.diagnostics[0]).find(c.mentions), std::string::npos)
+                << c.program << ": " << renderMessage(r.diagnostics[0]);
+        }
+    }
+}
+
 // M99 in a main program starts it again: the run never ends, and the
 // message says why rather than asking about a depth per cut.
 TEST(MacroReading, M99AtTheEndOfAMainProgramIsNamed) {

@@ -1,0 +1,117 @@
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "check/check.hpp"
+#include "check/run/evaluate.hpp"
+#include "check/sink.hpp"
+
+namespace tesmara::check {
+
+// The modal state; a block builds the next one apart and commits it when
+// its checks pass.
+struct ModalState {
+    Point3 position;  // work coordinates, G52 and work offset included
+    // X (1) and Y (2) of a start nobody gave: unknown until a block sets them.
+    std::uint8_t unsettled = 0;
+    Point3 shift;  // G52
+    Motion motion = Motion::Rapid;
+    bool absolute = true;
+    bool polar = false;
+    Compensation compensation = Compensation::Off;
+    int compensationRegister = 0;
+    bool lengthComp = false;
+    int lengthRegister = 0;
+    int workOffset = 0;
+    double feed = 0.0;
+    double speed = 0.0;
+    SpindleTurn spindle = SpindleTurn::Stopped;
+    int selectedTool = 0;
+    int tool = 0;
+};
+
+// The modes as listeners see them.
+Modes modesOf(const ModalState& state);
+
+// The words of one NC block after evaluation; vacant words are absent and
+// their values never read.
+struct Words {
+    std::uint16_t present = 0;
+    double value[kAddressCount];
+    bool has(Address a) const { return (present & bit(a)) != 0; }
+    double operator[](Address a) const { return value[static_cast<int>(a)]; }
+};
+
+// Points closer than this (mm) are one.
+constexpr double kSamePoint = 1e-9;
+
+inline bool hasM(const NcBlock& nc, int code) {
+    return (nc.mCodes & mBit(code)) != 0;
+}
+
+// A register or label number from a word's value, clamped so any value converts.
+inline int whole(double v) {
+    return static_cast<int>(std::lround(std::clamp(v, -1e9, 1e9)));
+}
+
+// A block's moves, at most two (a reference return goes via a point).
+struct Planned {
+    Segment moves[2];
+    int count = 0;
+};
+
+// X and Y of the start that a block made known: the moves made before it
+// never moved them, so they happened where the axes now are.
+struct Settled {
+    std::uint8_t axes = 0;  // X 1, Y 2
+    double at[2] = {0.0, 0.0};
+    void apply(Segment& s) const {
+        if (axes & 1) {
+            s.start.x = s.end.x = at[0];
+        }
+        if (axes & 2) {
+            s.start.y = s.end.y = at[1];
+        }
+    }
+};
+
+// Plans the motion of NC blocks: the modes a block sets, where its moves go,
+// the centre of its arcs, and whether its positions stay numbers.
+class Planner {
+public:
+    // `kept`: the moves kept for drawing; `listening`: someone hears every
+    // move. A full circle gets its start angle where either reads it.
+    Planner(const CheckOptions& options, std::size_t blocks, const std::vector<Segment>& kept,
+            bool listening);
+
+    // The block's modes into `next` and its moves into `out`. False with
+    // fault() when the block cannot move so; the moves' lengths squared go
+    // to `squaredLengths`.
+    bool plan(const NcBlock& nc, const Words& words, int block, ModalState& next, Planned& out,
+              double* squaredLengths);
+    const Settled& settled() const { return m_settled; }
+    const Fault& fault() const { return m_fault; }
+    Point3 origin(const ModalState& state) const;
+
+private:
+    bool arc(const Words& words, const ModalState& next, int block, Segment& arc);
+    bool centreByRadius(const Words& words, bool clockwise, bool circle, Segment& arc);
+    bool keepsItsSign(const Words& words, const Segment& arc, bool circle, int block);
+    Point3 target(const Words& words, const ModalState& next) const;
+    void home(const Words& words, const ModalState& next, Planned& out) const;
+    void settleStart(const Words& words, bool home, ModalState& next);
+    bool fail(Message message, std::vector<std::string> args = {});
+
+    const CheckOptions& m_options;
+    std::vector<std::int8_t> m_arcSide;  // per block, which side of its centre an arc started
+    const std::vector<Segment>& m_kept;
+    bool m_listening;
+    Settled m_settled;
+    Fault m_fault;
+};
+
+}  // namespace tesmara::check

@@ -1,0 +1,146 @@
+// An NC block: its words read, its modes and moves planned and checked, then
+// applied and told.
+#include <bit>
+
+#include "check/run/machine.hpp"
+#include "check/text/format.hpp"
+
+namespace tesmara::check {
+
+namespace {
+
+// A dwell's seconds: P in milliseconds or X in seconds; none is no wait.
+double dwellSeconds(const Words& w) {
+    constexpr double kMillisecond = 0.001;
+    return w.has(Address::P) ? w[Address::P] * kMillisecond
+                             : (w.has(Address::X) ? w[Address::X] : 0.0);
+}
+
+}  // namespace
+
+// Inline, as every NC block reads its words; a fault is told apart.
+inline bool Machine::readWords(const NcBlock& nc, Words& words) {
+    const Operand* operand = m_text.words.data() + nc.firstWord;
+    for (unsigned mask = nc.wordMask; mask != 0; mask &= mask - 1, ++operand) {
+        const int i = std::countr_zero(mask);
+        const double v = m_eval.operand(*operand);
+        if (std::isfinite(v)) {  // a fault, infinity and vacant are none of them
+            words.value[i] = v;
+            words.present |= std::uint16_t(1u << i);
+        } else if (m_eval.failed() || std::isinf(v)) {
+            return fault(Message::InfiniteAddress, {std::string(1, kAddressLetters[i])});
+        }
+    }
+    return true;
+}
+
+bool Machine::executeNc(const Block& block) {
+    const NcBlock& nc = m_text.nc[block.nc];
+    Words w;
+    if (!readWords(nc, w)) {
+        return false;
+    }
+    // Read, check, apply: the block's modes are built apart and become the
+    // machine's only when its words, moves and positions are sound.
+    ModalState& next = m_state == &m_states[0] ? m_states[1] : m_states[0];
+    next = *m_state;
+    double squared[2];  // a block moves at most twice
+    const bool sound = m_planner.plan(nc, w, m_pc, next, m_planned, squared);
+    if (const Settled& settled = m_planner.settled(); settled.axes != 0) [[unlikely]] {
+        m_store.forEach([&](Segment& s) { settled.apply(s); });
+        m_audience.settle(settled);
+    }
+    if (!sound) {
+        return error(m_planner.fault().message, m_planner.fault().args);
+    }
+    const double pause = nc.dwell ? dwellSeconds(w) : 0.0;
+    if (pause < 0.0) {
+        return error(Message::DwellNegative, {formatShort(pause)});
+    }
+    const double zBefore = m_state->position.z;
+    const bool lengthCompBefore = m_state->lengthComp;
+    m_state = &next;
+    if (nc.lengthComp == 1 || nc.home) {
+        inspectBlock(m_text, place(block), nc, w, next, m_planned, zBefore, m_warnings);
+    }
+    if (m_expanding) {
+        m_writer.before(nc, w, next, lengthCompBefore, m_planned, m_result.summary.moves);
+    }
+    return apply(block, nc, w, pause, squared);
+}
+
+// The block's effects, once it is sound: its tool, local zero, dwell and
+// moves told to every listener.
+inline bool Machine::apply(const Block& block, const NcBlock& nc, const Words& w, double dwell,
+                           const double* squared) {
+    const Place at = place(block);
+    if (hasM(nc, 6)) {
+        m_totals.toolChange(m_state->tool, at);
+        if (m_audience.listening()) {
+            m_audience.now().toolChange(m_state->tool, at);
+        }
+    }
+    if (nc.localShift) {
+        m_totals.localZero(m_planner.origin(*m_state), m_state->shift);
+    }
+    if (nc.dwell) [[unlikely]] {
+        m_totals.dwell(dwell, at);
+        if (m_audience.listening()) {
+            m_audience.now().dwell(dwell, at);
+        }
+    }
+    Summary& sum = m_result.summary;
+    const double feed = sum.feedLength;
+    const double rapid = sum.rapidLength;
+    const double seconds = sum.cycleSeconds;
+    const std::int64_t movesBefore = sum.moves;
+    for (int i = 0; i < m_planned.count; ++i) {
+        account(block, m_planned.moves[i], squared[i]);
+    }
+    if (!std::isfinite(sum.feedLength + sum.rapidLength + sum.cycleSeconds)) {
+        // The totals before the block are given back when its moves overflow them.
+        sum.feedLength = feed;
+        sum.rapidLength = rapid;
+        sum.cycleSeconds = seconds;
+        return error(Message::RunTooLarge);
+    }
+    if (hasM(nc, 5)) {
+        m_state->spindle = SpindleTurn::Stopped;
+    }
+    if (nc.lengthComp >= 0) {
+        m_moveWarnings.modes(modesOf(*m_state), at);
+    }
+    if (m_audience.listening()) {
+        m_audience.after(*m_state, place(block));
+    }
+    if (m_expanding) {
+        m_writer.after(nc, w, *m_state, m_planned, sum.moves == movesBefore, dwell, sum.moves);
+    }
+    if (nc.mCodes & kFlowCodes) {
+        return flow(nc, w);
+    }
+    ++m_pc;
+    return true;
+}
+
+// One planned move: made unless it is a line that goes nowhere, and told to
+// the run's own listeners and the caller's.
+inline void Machine::account(const Block& block, Segment& s, double squared) {
+    if (s.shape == Shape::Line && squared < kSamePoint * kSamePoint) {
+        return;
+    }
+    s.program = m_text.programs[block.program].number;
+    s.line = block.line;
+    const Place at = place(block);  // the move's own index: the moves before it
+    ++m_result.summary.moves;
+    m_lastMove = at;
+    m_store.move(s, at);
+    m_totals.move(s, at);
+    m_moveWarnings.move(s, at);
+    m_writer.moved();
+    if (m_audience.listening()) [[unlikely]] {
+        m_audience.now().move(s, at);
+    }
+}
+
+}  // namespace tesmara::check
