@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "app/form_measure.hpp"
 #include "app/machine_profile.hpp"
 #include "app/workspace.hpp"
 #include "check/check.hpp"
@@ -23,6 +24,7 @@ struct WindowState {
     MultiHoleState holes;  // used by the multi-hole windows only
     // The list of the last "生成程序", which "上次的值" brings back in this run.
     std::vector<Hole> generatedHoles;
+    FormIntent form;  // what the last "生成程序" asked of the part, to measure it by
 };
 
 // The process-wide state, owned by main and handed to every window.

@@ -108,8 +108,8 @@ struct PartHistory::State {
     std::vector<std::int32_t> cutBy;
 };
 
-PartHistory::PartHistory(MoveTape moves, check::ToolTable tools)
-    : m_moves(std::move(moves)), m_tools(std::move(tools)) {
+PartHistory::PartHistory(MoveTape moves, check::ToolTable tools, double standInDiameter)
+    : m_moves(std::move(moves)), m_tools(std::move(tools)), m_standInDiameter(standInDiameter) {
     for (const MoveTape::Move& m : m_moves.moves()) {
         const int tool = m.tool;
         if (!sim::toolShape(m_tools, tool) &&
@@ -124,7 +124,7 @@ sim::ToolShape PartHistory::toolOf(int tool) const {
         return *shape;
     }
     sim::ToolShape standIn;
-    standIn.diameter = kStandInDiameter;
+    standIn.diameter = m_standInDiameter;
     standIn.nominal = true;
     return standIn;
 }
@@ -163,7 +163,8 @@ std::int64_t PartHistory::cut(std::size_t move, State& state) const {
 std::shared_ptr<const PartHistory> PartHistory::build(MoveTape moves, const check::ToolTable& tools,
                                                       const Limits& limits,
                                                       const std::atomic<bool>* cancel) {
-    std::shared_ptr<PartHistory> history(new PartHistory(std::move(moves), tools));
+    std::shared_ptr<PartHistory> history(
+        new PartHistory(std::move(moves), tools, limits.standInDiameter));
     sim::SimOptions options;
     options.maxCells = limits.maxCells;
     options.stock = history->stockBox(history->m_moves);

@@ -48,6 +48,8 @@ private:
 // keeps the block that last lowered it, to name it when the part is clicked.
 class PartHistory {
 public:
+    static constexpr double kStandInDiameter = 10.0;
+
     struct Limits {
         std::int64_t maxCells = 1'000'000;    // the field's resolution is chosen within it
         std::size_t copyBytes = 120'000'000;  // all copies together
@@ -55,6 +57,8 @@ public:
         std::int64_t visitsPerCopy = 4'000'000;
         // Cell visits at most: a program that never ends stops being cut there.
         std::int64_t maxVisits = 1'000'000'000;
+        // The diameter a tool the table lacks is cut with (the form's tool, when it names one).
+        double standInDiameter = kStandInDiameter;
     };
 
     // Cuts the whole run once; null when cancelled or when nothing cuts.
@@ -65,14 +69,13 @@ public:
     // The part as cut by blocks 0..k; empty when cancelled meanwhile.
     render::PartField fieldAt(std::int64_t block, const std::atomic<bool>& cancel) const;
     const render::PartField& finished() const { return m_finished; }
-    // Tools the table lacks, cut as a stand-in of kStandInDiameter.
+    // Tools the table lacks, cut as a stand-in of standInDiameter().
     const std::vector<int>& standInTools() const { return m_standIns; }
+    double standInDiameter() const { return m_standInDiameter; }
     std::size_t copies() const { return m_copies.size(); }
     // The last block cut when the budget of visits ran out.
     std::optional<std::int64_t> cutShort() const { return m_cutShort; }
     std::size_t memoryBytes() const;
-
-    static constexpr double kStandInDiameter = 10.0;
 
 private:
     struct Copy {
@@ -82,7 +85,7 @@ private:
     };
     struct State;
 
-    PartHistory(MoveTape moves, check::ToolTable tools);
+    PartHistory(MoveTape moves, check::ToolTable tools, double standInDiameter);
     std::optional<sim::StockBox> stockBox(const MoveTape& tape) const;
     std::int64_t cut(std::size_t move, State& state) const;
     sim::ToolShape toolOf(int tool) const;
@@ -95,6 +98,7 @@ private:
     sim::StockPlan m_plan;
     std::vector<Copy> m_copies;
     std::vector<int> m_standIns;
+    double m_standInDiameter = kStandInDiameter;
     render::PartField m_finished;
     std::optional<std::int64_t> m_cutShort;
 };

@@ -114,6 +114,7 @@ const std::string& generate(AppState& state, const Operation& op, FieldValues& f
     WindowState& window = state.window(op);
     window.programSlot =
         generateOperation(op, fields, state.settings, header, trailer, window.holes.values());
+    window.form = formIntent(op, fields, window.holes);
     if (op.multiHole != nullptr) {
         window.calledSubprogram = workspaceSubprogram(op, fields, state.settings);
     }
@@ -131,7 +132,7 @@ std::optional<SlotText> slotText(AppState& state, const Operation& op) {
     }
     const auto lines = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
     text += window.calledSubprogram;
-    return SlotText{std::move(text), lines, state.machine};
+    return SlotText{std::move(text), lines, state.machine, window.form};
 }
 
 check::CheckOptions previewOptions(const AppState& state) {

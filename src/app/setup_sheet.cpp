@@ -10,7 +10,10 @@
 #include "check/sink.hpp"
 
 #include "check/report.hpp"
+#include "check/text/format.hpp"
 #include "check/text/messages.hpp"
+#include "render/part_render.hpp"
+#include "sim/simulation.hpp"
 
 namespace tesmara {
 
@@ -18,6 +21,11 @@ namespace {
 
 // Centres closer than this (mm) are one hole.
 constexpr double kSameCentre = 1e-3;
+// The part's picture, about the size it is printed at 300 dpi.
+constexpr int kPictureWidth = 1000;
+constexpr int kPictureHeight = 820;
+// A little coarser than the budget allows, so that the second plan fits.
+constexpr double kCoarser = 1.02;
 
 // What the blocks say that the moves do not: the work offset a program
 // selects and the H register each tool's G43 uses. Comments are skipped.
@@ -190,6 +198,84 @@ std::optional<double> safeHeightOf(const check::CheckResult& result,
     return safe;
 }
 
+// The part as the pane first shows it, at the sheet's picture size.
+SheetPicture partPicture(const sim::HeightField& field) {
+    const render::HeightField shape{
+        static_cast<int>(field.columns()),
+        static_cast<int>(field.rows()),
+        field.cell(),
+        field.xOf(0),
+        field.yOf(0),
+        {field.rowData(0), static_cast<std::size_t>(field.columns() * field.rows())},
+        field.top(),
+        field.bottom()};
+    render::PartRenderer renderer;
+    renderer.setField(shape);
+    const render::Camera camera;
+    render::Picture picture;
+    renderer.render(camera, kPictureWidth, kPictureHeight, picture);
+    SheetPicture out{picture.width, picture.height, std::move(picture.pixels), {}};
+    const double x1 = field.x0() + field.cell() * static_cast<double>(field.columns());
+    const double y1 = field.y0() + field.cell() * static_cast<double>(field.rows());
+    for (int corner = 0; corner < 8; ++corner) {
+        const render::ScreenPoint p = renderer.project(
+            camera, kPictureWidth, kPictureHeight, (corner & 1) != 0 ? x1 : field.x0(),
+            (corner & 2) != 0 ? y1 : field.y0(), (corner & 4) != 0 ? field.top() : field.bottom());
+        out.corners.emplace_back(p.x, p.y);
+    }
+    return out;
+}
+
+// The stock cut as the run cut it, within the simulation's budget of cells
+// (a larger part is cut on coarser cells rather than left out).
+std::optional<sim::SimOutcome> cutPart(const sim::MoveList& moves, const FormIntent& form) {
+    sim::SimOptions options;
+    if (form.toolDiameter > 0) {
+        options.defaultTool = sim::ToolShape{};
+        options.defaultTool->diameter = form.toolDiameter;
+    }
+    sim::SimOutcome outcome = sim::simulate(moves, options);
+    if (outcome.status == sim::SimStatus::TooManyCells) {
+        if (const auto plan = sim::planStock(moves, options)) {
+            options.cell = plan->cell *
+                           std::sqrt(static_cast<double>(outcome.cellsNeeded) /
+                                     static_cast<double>(options.maxCells)) *
+                           kCoarser;
+            outcome = sim::simulate(moves, options);
+        }
+    }
+    if (outcome.status != sim::SimStatus::Done) {
+        return std::nullopt;
+    }
+    return outcome;
+}
+
+void addPart(const sim::MoveList& moves, const check::CheckResult& result, const FormIntent& form,
+             SetupSheet& sheet) {
+    const std::optional<sim::SimOutcome> outcome = cutPart(moves, form);
+    if (!outcome) {
+        return;
+    }
+    sheet.part = partPicture(outcome->field);
+    sim::SimReport report;
+    measurePart(outcome->field, form, result.summary.localOrigins,
+                cuttingTool(firstFeedTool(moves.moves), moves.tools, outcome->nominalDiameter),
+                report);
+    for (const sim::SimReport::ToolDiffers& d : report.toolsDiffer) {
+        sheet.partNotes.push_back(toolDiffersText(d));
+    }
+    for (const sim::Measurement& m : report.measurements) {
+        const MeasurementWords words = measurementWords(m);
+        const check::Point3 at = measuredPlace(report, m);
+        sheet.measurements.push_back(
+            {words.quantity, "X" + check::formatShort(at.x, 3) + " Y" + check::formatShort(at.y, 3),
+             words.measured, words.asked, words.ok});
+    }
+    if (report.gouge) {
+        sheet.partNotes.push_back(gougeText(*report.gouge));
+    }
+}
+
 }  // namespace
 
 SetupSheet buildSetupSheet(const SheetRequest& request) {
@@ -199,7 +285,11 @@ SetupSheet buildSetupSheet(const SheetRequest& request) {
     sheet.machineSource = request.machineSource;
     const check::CompiledText compiled = check::compileText(request.text);
     CycleTimer timer(request.machine);
-    check::MoveSink* const listeners[] = {&timer};
+    sim::MoveList moves;
+    moves.tools = request.options.tools;
+    sim::MoveRecorder recorder(moves);
+    check::ToolCentre centre(request.options.tools, recorder);
+    check::MoveSink* const listeners[] = {&timer, &centre};
     check::run(compiled, request.options, sheet.result, listeners);
     const TextFacts facts = scanText(request.text);
     sheet.workOffset = facts.workOffset;
@@ -211,6 +301,7 @@ SetupSheet buildSetupSheet(const SheetRequest& request) {
         sheet.time = timer.time();
     }
     sheet.feedTimeAtF = sheet.result.summary.cycleSeconds;
+    addPart(moves, sheet.result, request.form, sheet);
     for (const check::Diagnostic& d : sheet.result.diagnostics) {
         sheet.diagnostics.push_back(
             std::string(d.severity == check::Severity::Error ? "错误" : "警告") + "  " +

@@ -4,9 +4,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/cycle_time.hpp"
+#include "app/form_measure.hpp"
 #include "app/machine_profile.hpp"
 #include "check/check.hpp"
 
@@ -46,11 +48,14 @@ struct SheetMeasurement {
     bool ok = true;
 };
 
-// A picture as plain pixels, 0xAARRGGBB row after row.
+// A picture as plain pixels, 0xAARRGGBB row after row, with the stock's
+// eight corners where the picture has them (bit 0: X, 1: Y, 2: top), for
+// drawing its edges.
 struct SheetPicture {
     int width = 0;
     int height = 0;
     std::vector<std::uint32_t> pixels;
+    std::vector<std::pair<double, double>> corners;
 };
 
 // Everything the setup sheet shows, worked out without Qt; the PDF only lays it out.
@@ -70,6 +75,7 @@ struct SetupSheet {
     // Filled from the stock simulation when there is one.
     std::optional<SheetPicture> part;
     std::vector<SheetMeasurement> measurements;
+    std::vector<std::string> partNotes;  // a gouge, a tool other than the form's, why no part
 };
 
 struct SheetRequest {
@@ -79,6 +85,7 @@ struct SheetRequest {
     check::CheckOptions options;
     MachineProfile machine;
     std::string machineSource;
+    FormIntent form;  // what the part is measured against; empty: about the local zeros
 };
 
 // Runs the text and gathers what the sheet shows.

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "app/cycle_time.hpp"
+#include "app/form_measure.hpp"
 #include "check/text/format.hpp"
 #include "sim/measure.hpp"
 
@@ -29,37 +30,68 @@ std::string measureText(MeasureText key, const std::vector<std::string>& args) {
     return fillTemplate(textOf(kRows, key, Language::Chinese), args);
 }
 
-// The finished part measured about each local zero (the holes' and grooves'
-// centres): what the program leaves there.
-std::vector<MeasurementLine> measure(const render::PartField& part,
-                                     const std::vector<check::Point3>& origins) {
-    std::vector<MeasurementLine> lines;
-    if (part.empty()) {
-        return lines;
-    }
+sim::HeightField simField(const render::PartField& part) {
     const render::HeightField& s = part.shape;
     sim::HeightField field(s.originX - 0.5 * s.cell, s.originY - 0.5 * s.cell, s.cell, s.columns,
                            s.rows, static_cast<float>(s.top), static_cast<float>(s.bottom));
     std::copy(part.heights->begin(), part.heights->end(), field.rowData(0));
-    // One line a place, its quantities after each other.
-    for (std::size_t i = 0; i < origins.size(); ++i) {
-        MeasurementLine line;
-        for (const sim::Measurement& m : sim::measureAround(field, origins[i].x, origins[i].y, i)) {
-            std::string text = measureText(
-                MeasureText::Quantity,
-                {std::string(sim::quantityName(m.quantity, Language::Chinese)), mm(m.measured)});
-            if (m.asked) {
-                text += measureText(MeasureText::Asked, {mm(*m.asked)});
-            }
-            line.text += (line.text.empty() ? measureText(MeasureText::Place,
-                                                          {mm(origins[i].x), mm(origins[i].y)})
-                                            : measureText(MeasureText::Between, {})) +
-                         text;
-            line.ok = line.ok && m.ok();
+    return field;
+}
+
+std::optional<int> firstFeedTool(const MoveTape& tape) {
+    for (const MoveTape::Move& m : tape.moves()) {
+        if (m.kind == check::MoveKind::Feed) {
+            return m.tool;
         }
-        if (!line.text.empty()) {
-            lines.push_back(std::move(line));
+    }
+    return std::nullopt;
+}
+
+// One line a place (a feature of the form, else a local zero), its
+// quantities after each other, what the form asked beside each.
+std::vector<MeasurementLine> placeLines(const sim::SimReport& report) {
+    std::vector<MeasurementLine> lines;
+    std::size_t feature = 0;
+    for (const sim::Measurement& m : report.measurements) {
+        const MeasurementWords words = measurementWords(m);
+        std::string text = measureText(MeasureText::Quantity, {words.quantity, words.measured});
+        if (!words.asked.empty()) {
+            text += measureText(MeasureText::Asked, {words.asked});
         }
+        if (lines.empty() || m.feature != feature) {
+            const check::Point3 at = measuredPlace(report, m);
+            lines.push_back({measureText(MeasureText::Place, {mm(at.x), mm(at.y)}), true});
+            feature = m.feature;
+        } else {
+            lines.back().text += measureText(MeasureText::Between, {});
+        }
+        lines.back().text += text;
+        lines.back().ok = lines.back().ok && words.ok;
+    }
+    return lines;
+}
+
+// The finished part measured against the form, or about each local zero
+// (the holes' and grooves' centres) when the program has no form.
+std::vector<MeasurementLine> measure(const PartHistory& history, const SlotRun& run) {
+    const render::PartField& part = history.finished();
+    if (part.empty()) {
+        return {};
+    }
+    const sim::HeightField field = simField(part);
+    const CuttingTool tool =
+        cuttingTool(firstFeedTool(run.moves), run.tools, history.standInDiameter());
+    sim::SimReport report;
+    measurePart(field, run.form, run.origins, tool, report);
+    std::vector<MeasurementLine> lines;
+    for (const sim::SimReport::ToolDiffers& d : report.toolsDiffer) {
+        lines.push_back({toolDiffersText(d), false});
+    }
+    for (MeasurementLine& line : placeLines(report)) {
+        lines.push_back(std::move(line));
+    }
+    if (report.gouge) {
+        lines.push_back({gougeText(*report.gouge), false});
     }
     return lines;
 }
@@ -82,15 +114,20 @@ SlotCheck playSlotText(const SlotText& slot, const check::CheckOptions& options)
     run->moves = MoveTape::centreOf(played.result, told);
     run->tools = played.result.tools;
     run->origins = played.result.summary.localOrigins;
+    run->form = slot.form;
     played.run = std::move(run);
     return played;
 }
 
 SlotPart cutSlotPart(const SlotRun& run, const std::atomic<bool>& cancel) {
     SlotPart part;
-    part.history = PartHistory::build(run.moves, run.tools, {}, &cancel);
+    PartHistory::Limits limits;
+    if (run.form.toolDiameter > 0) {
+        limits.standInDiameter = run.form.toolDiameter;
+    }
+    part.history = PartHistory::build(run.moves, run.tools, limits, &cancel);
     if (part.history) {
-        part.measurements = measure(part.history->finished(), run.origins);
+        part.measurements = measure(*part.history, run);
     }
     return part;
 }

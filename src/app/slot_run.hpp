@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/form_measure.hpp"
 #include "app/part_history.hpp"
 #include "app/session.hpp"
 #include "app/timeline.hpp"
@@ -23,7 +24,9 @@ struct SlotRun {
     Timeline timeline;
     MoveTape moves;
     check::ToolTable tools;
-    std::vector<check::Point3> origins;  // the local zeros, where the part is measured
+    std::vector<check::Point3>
+        origins;      // the local zeros, where the part is measured without a form
+    FormIntent form;  // what the form asked of the part
 };
 
 // The preview's check of a program slot with the timeline listening, in one

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/form_measure.hpp"
 #include "cli/check_args.hpp"
 #include "operations/multi/multi_hole.hpp"
 #include "sim/measure.hpp"
@@ -20,21 +21,11 @@ bool takeSimOptions(std::string_view command, std::span<const std::string_view> 
                     std::vector<std::string_view>& rest, sim::SimOptions& options,
                     std::ostream& err);
 
-// What the form asks for, for measuring the part; empty when the generate
-// command was not told to simulate.
-struct FormIntent {
-    std::vector<sim::FormFeature> features;
-    double toolDiameter = 0.0;  // the form's tool diameter (or radius × 2), 0 when none
-};
-
 // Simulates the program, prints the report (text, or JSON with --json) and
 // writes -o part.png or part.stl; the exit status is kOk only for a part as asked.
 int simulateProgram(std::string_view command, const std::string& text, CheckArgs& parsed,
                     sim::SimOptions options, const FormIntent& form, std::ostream& out,
                     std::ostream& err);
-
-// The features of an operation's form: its own, or each listed hole's.
-FormIntent formIntent(const Operation& op, const FieldValues& fields, const MultiHoleState& holes);
 
 // generate ... --simulate: the program simulated with the options after
 // --simulate, and measured against the form.

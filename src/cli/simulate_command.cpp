@@ -39,22 +39,6 @@ std::string validFormat(std::string_view output) {
                : "-o names the part: it ends in .png or .stl";
 }
 
-void featuresAtOrigins(const check::CheckResult& result, sim::SimReport& report) {
-    for (const check::Point3& p : result.summary.localOrigins) {
-        const bool seen =
-            std::any_of(report.origins.begin(), report.origins.end(),
-                        [&](const check::Point3& q) { return q.x == p.x && q.y == p.y; });
-        if (seen) {
-            continue;
-        }
-        auto found = sim::measureAround(report.outcome->field, p.x, p.y, report.origins.size());
-        if (!found.empty()) {
-            report.origins.push_back(p);
-            report.measurements.insert(report.measurements.end(), found.begin(), found.end());
-        }
-    }
-}
-
 double sectionY(const sim::SimReport& report) {
     if (!report.features.empty()) {
         return report.features.front().kind == sim::FeatureKind::LongFace
@@ -66,28 +50,6 @@ double sectionY(const sim::SimReport& report) {
     }
     const sim::HeightField& f = report.outcome->field;
     return f.y0() + f.rows() * f.cell() / 2;
-}
-
-// The diameter a face's envelope is judged by: the tool that cut it.
-double cuttingDiameter(const sim::MoveList& moves, const sim::SimOptions& options) {
-    for (const sim::SimMove& m : moves.moves) {
-        if (m.segment.kind == check::MoveKind::Feed) {
-            if (const auto shape = sim::toolShape(moves.tools, m.segment.tool)) {
-                return shape->diameter;
-            }
-            return options.defaultTool ? options.defaultTool->diameter : 10.0;
-        }
-    }
-    return 0.0;
-}
-
-int cuttingTool(const sim::MoveList& moves) {
-    for (const sim::SimMove& m : moves.moves) {
-        if (m.segment.kind == check::MoveKind::Feed) {
-            return m.segment.tool;
-        }
-    }
-    return 0;
 }
 
 }  // namespace
@@ -163,27 +125,13 @@ int simulateProgram(std::string_view command, const std::string& text, CheckArgs
     report.outcome = &outcome;
     report.blockLimit = parsed.options.blockLimit;
     report.programHasErrors = result.hasError();
-    report.features = form.features;
-    if (form.features.empty()) {
-        featuresAtOrigins(result, report);
-    } else {
-        const double tool = cuttingDiameter(moves, options);
-        for (sim::FormFeature& f : report.features) {
-            if (f.toolDiameter > 0 && std::fabs(f.toolDiameter - tool) > 1e-6 &&
-                std::none_of(report.toolsDiffer.begin(), report.toolsDiffer.end(),
-                             [&](const auto& d) { return d.form == f.toolDiameter; })) {
-                report.toolsDiffer.push_back({cuttingTool(moves), f.toolDiameter, tool});
-            }
-            f.toolDiameter = tool;
-        }
-        report.measurements = sim::measureFeatures(outcome.field, report.features);
-        report.gouge = sim::findGouge(outcome.field, report.features, tool);
-        if (report.gouge) {
-            const float h = outcome.field.heightAt(report.gouge->x, report.gouge->y);
-            if (const auto m =
-                    sim::moveThatCut(moves, options, report.gouge->x, report.gouge->y, h)) {
-                report.gougeLine = m->place.line;
-            }
+    measurePart(outcome.field, form, result.summary.localOrigins,
+                cuttingTool(firstFeedTool(moves.moves), moves.tools, outcome.nominalDiameter),
+                report);
+    if (report.gouge) {
+        const float h = outcome.field.heightAt(report.gouge->x, report.gouge->y);
+        if (const auto m = sim::moveThatCut(moves, options, report.gouge->x, report.gouge->y, h)) {
+            report.gougeLine = m->place.line;
         }
     }
     out << (parsed.json ? sim::simJsonReport(report, parsed.language)

@@ -15,6 +15,7 @@ namespace {
 constexpr double kPictureHeight = 72.0;  // mm
 constexpr double kPixelsPerMm = 4.0;     // of the plot's scene inside its box
 const QString kTick = QStringLiteral("☐");
+const QColor kEdgeColour(40, 45, 50);
 
 QString qt(const std::string& text) {
     return QString::fromStdString(text);
@@ -76,6 +77,27 @@ void partPicture(Page& page, const SetupSheet& sheet, const QRectF& box) {
     QSizeF size = QSizeF(image.size()).scaled(box.size(), Qt::KeepAspectRatio);
     const QRectF target(box.center() - QPointF(size.width() / 2, size.height() / 2), size);
     painter.drawImage(target, image);
+    // The stock's twelve edges, so that what was cut away reads against the block.
+    const auto& corners = sheet.part->corners;
+    if (corners.size() != 8) {
+        return;
+    }
+    const double scale = target.width() / image.width();
+    const auto at = [&](int corner) {
+        const auto [x, y] = corners[static_cast<std::size_t>(corner)];
+        return target.topLeft() + QPointF(x * scale, y * scale);
+    };
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(kEdgeColour, 0.15 * page.rect(0, 0, 1, 1).width()));
+    for (int corner = 0; corner < 8; ++corner) {
+        for (const int axis : {1, 2, 4}) {
+            if ((corner & axis) == 0) {
+                painter.drawLine(at(corner), at(corner | axis));
+            }
+        }
+    }
+    painter.restore();
 }
 
 }  // namespace
@@ -202,7 +224,7 @@ void holeSection(Page& page, const SetupSheet& sheet) {
 }
 
 void measurementSection(Page& page, const SetupSheet& sheet) {
-    if (sheet.measurements.empty()) {
+    if (sheet.measurements.empty() && sheet.partNotes.empty()) {
         return;
     }
     page.heading(QStringLiteral("模拟零件测量（与表单比较）"));
@@ -212,9 +234,19 @@ void measurementSection(Page& page, const SetupSheet& sheet) {
                         m.asked.empty() ? QStringLiteral("—") : qt(m.asked), qt(m.measured),
                         m.ok ? QStringLiteral("符合") : QStringLiteral("不符")});
     }
-    page.table({QStringLiteral("项目"), QStringLiteral("位置"), QStringLiteral("要求 mm"),
-                QStringLiteral("模拟 mm"), QStringLiteral("结果")},
-               {36, 52, 30, 30, 0}, rows);
+    if (!rows.empty()) {
+        page.table({QStringLiteral("项目"), QStringLiteral("位置"), QStringLiteral("要求 mm"),
+                    QStringLiteral("模拟 mm"), QStringLiteral("结果")},
+                   {36, 52, 30, 30, 0}, rows);
+    }
+    for (const std::string& note : sheet.partNotes) {
+        page.need(6);
+        page.setFont(9);
+        page.painter().setPen(QColor(0xc0, 0, 0));
+        page.text(0, page.y(), page.width(), 6, qt(note));
+        page.advance(6);
+    }
+    page.painter().setPen(Qt::black);
 }
 
 void diagnosticSection(Page& page, const SetupSheet& sheet) {

@@ -8,7 +8,6 @@
 #include <algorithm>
 
 #include "app/session.hpp"
-#include "app/sheet_requests.hpp"
 #include "ui/form.hpp"
 #include "ui/machine_profile_window.hpp"
 #include "ui/operation_window.hpp"
@@ -259,17 +258,7 @@ void MainWindow::showMachineProfile() {
 }
 
 void MainWindow::workspaceSheet() {
-    std::vector<std::string> errors;
-    const SheetRequest request = workspaceSheetRequest(m_state, errors);
-    if (!errors.empty()) {
-        tellErrors(m_prompts, this, errors);
-        return;
-    }
-    if (!holdsUnexportedPrograms(m_state)) {
-        m_prompts.tell(this, infoCaption(), tr("工作区里还没有程序：先在操作窗口里按“多出”。"));
-        return;
-    }
-    writeSheet(m_prompts, this, request, m_state.saveFolder);
+    writeWorkspaceSheet(m_state, m_prompts, this);
 }
 
 // Only a written file ends the run: a cancel, an unusable workspace or a

@@ -1,9 +1,11 @@
 #include "ui/sheet_actions.hpp"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QWidget>
 
 #include "app/output.hpp"
+#include "app/session.hpp"
 #include "app/sheet_requests.hpp"
 #include "sheet/sheet_paint.hpp"
 #include "sheet/sheet_pdf.hpp"
@@ -43,6 +45,22 @@ void writeSheet(Prompts& prompts, QWidget* parent, const SheetRequest& request,
         return;
     }
     prompts.openDocument(path);
+}
+
+void writeWorkspaceSheet(AppState& state, Prompts& prompts, QWidget* parent) {
+    std::vector<std::string> errors;
+    const SheetRequest request = workspaceSheetRequest(state, errors);
+    if (!errors.empty()) {
+        tellErrors(prompts, parent, errors);
+        return;
+    }
+    if (!holdsUnexportedPrograms(state)) {
+        prompts.tell(parent, infoCaption(),
+                     QCoreApplication::translate("tesmara::ui::MainWindow",
+                                                 "工作区里还没有程序：先在操作窗口里按“多出”。"));
+        return;
+    }
+    writeSheet(prompts, parent, request, state.saveFolder);
 }
 
 #ifdef TESMARA_PRINT

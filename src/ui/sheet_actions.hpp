@@ -3,6 +3,7 @@
 #include <QString>
 #include <string>
 
+#include "app/app_state.hpp"
 #include "app/setup_sheet.hpp"
 
 class QWidget;
@@ -16,6 +17,10 @@ class Prompts;
 // system's PDF viewer. A failure is told with the file and the reason.
 void writeSheet(Prompts& prompts, QWidget* parent, const SheetRequest& request,
                 std::string& runFolder);
+
+// "工艺单" of the whole workspace, every collected program in order, as
+// "汇出" would write them; told when there is nothing yet or a file cannot be read.
+void writeWorkspaceSheet(AppState& state, Prompts& prompts, QWidget* parent);
 
 // Whether this build can print ("打印" is shown only then).
 bool printingAvailable();

@@ -10,6 +10,7 @@
 #include "app/system_text.hpp"
 #include "ui/form.hpp"
 #include "ui/prompts.hpp"
+#include "ui/sheet_actions.hpp"
 
 namespace tesmara::ui {
 
@@ -74,6 +75,8 @@ WorkspaceListWindow::WorkspaceListWindow(AppState& state, Prompts& prompts, QWid
             replaceChosen(*op);
         }
     }));
+    buttons->addWidget(button("按钮_工作区工艺单", tr("工艺单"),
+                              [this] { writeWorkspaceSheet(m_state, m_prompts, this); }));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(tr("按汇出顺序列出本次“多出”加入工作区的主程序："), this));
     layout->addWidget(m_list, 1);

@@ -70,29 +70,52 @@ TEST_F(SheetPdf, AMultiHoleProgramsSheetNamesToolsHolesAndTheCycleTime) {
     const SetupSheet sheet = buildSetupSheet(request);
     ASSERT_TRUE(sheet.time);
     const std::string text = pdfText(m_dir / "flange.pdf");
-    expectAll(text, {"工艺单",
-                     "工件：flange",
-                     "刀具（按使用顺序）",
-                     "孔位（共 2 个，工件坐标）",
-                     "程序检查",
-                     "备注",
-                     "O100",
-                     "O8000",
-                     "主程序",
-                     "子程序",
-                     "T3",
-                     "D3",
-                     "H3",
-                     "G54",
-                     "Z30",
-                     "100",
-                     "160",
-                     "-50.5",
-                     "20",
-                     "12.5",
-                     "Z-6",
+    expectAll(text, {"工艺单", "工件：flange", "刀具（按使用顺序）", "孔位（共 2 个，工件坐标）",
+                     "程序检查", "备注", "O100", "O8000", "主程序", "子程序", "T3", "D3", "H3",
+                     "G54", "Z30", "100", "160", "-50.5", "20", "12.5", "Z-6",
                      "约 " + check::durationText(sheet.time->total(), Language::Chinese),
-                     cycleTimeParts(*sheet.time, Language::Chinese)});
+                     cycleTimeParts(*sheet.time, Language::Chinese),
+                     // The simulated part, measured about each hole the program sets.
+                     "模拟零件测量（与表单比较）", "顶部直径", "底部直径", "深度", "X100 Y-50.5",
+                     "X160 Y-50.5"});
+    EXPECT_EQ(text.find("没有模拟零件"), std::string::npos) << text;
+}
+
+// From a window: the part measured against the form's values, which a tool
+// the table lacks (cut as a stand-in on the programmed path) misses.
+TEST_F(SheetPdf, AWindowsSheetMeasuresThePartAgainstItsForm) {
+    struct Case {
+        const char* name;
+        std::vector<check::ToolEntry> tools;
+        std::vector<std::string> wanted;
+        std::vector<std::string> unwanted;
+    };
+    const Case cases[] = {
+        {"the table's T3", {{3, 10.0, 0}}, {"深度", "6", "符合"}, {"不符"}},
+        {"no T3 in the table", {}, {"不符"}, {}},
+    };
+    for (const Case& c : cases) {
+        AppState state{Workspace(m_dir)};
+        state.tools.tools = c.tools;
+        const Operation& op = *findOperation("circle-hole");
+        FieldValues fields{{"toolNumber", "3"},      {"coordX", "10"},         {"coordY", "5"},
+                           {"startDepth", "1"},      {"finalDepth", "6"},      {"depthPerCut", "2"},
+                           {"circleDiameter", "20"}, {"spindleSpeed", "1200"}, {"feedRate", "300"}};
+        generate(state, op, fields, true, true);
+        const std::optional<SheetRequest> request = windowSheetRequest(state, op);
+        ASSERT_TRUE(request) << c.name;
+        const std::string pdf = sheet::setupSheetPdf(buildSetupSheet(*request));
+        std::ofstream(m_dir / "window.pdf", std::ios::binary) << pdf;
+        const std::string text = pdfText(m_dir / "window.pdf");
+        SCOPED_TRACE(c.name);
+        expectAll(text, {"模拟零件测量（与表单比较）", "顶部直径", "X10 Y5", "20"});
+        for (const std::string& w : c.wanted) {
+            EXPECT_NE(text.find(w), std::string::npos) << "missing '" << w << "' in:\n" << text;
+        }
+        for (const std::string& u : c.unwanted) {
+            EXPECT_EQ(text.find(u), std::string::npos) << "'" << u << "' in:\n" << text;
+        }
+    }
 }
 
 TEST_F(SheetPdf, TheMachineFileChangesTheTimeAndAWrongOneWritesNothing) {
@@ -159,8 +182,8 @@ TEST_F(SheetPdf, TheWholeWorkspacesSheetListsEveryProgramAndTool) {
     ASSERT_TRUE(errors.empty());
     const std::string pdf = sheet::setupSheetPdf(buildSetupSheet(request));
     std::ofstream(m_dir / "workspace.pdf", std::ios::binary) << pdf;
-    expectAll(pdfText(m_dir / "workspace.pdf"),
-              {"工件：工作区", "O100", "O20", "T3", "T5", "孔位（共 2 个", "60", "-30"});
+    expectAll(pdfText(m_dir / "workspace.pdf"), {"工件：工作区", "O100", "O20", "T3", "T5",
+                                                 "孔位（共 2 个", "60", "-30", "顶部直径"});
 }
 
 }  // namespace

@@ -33,6 +33,7 @@ int selectedLine(const QPlainTextEdit* box) {
 
 TEST_F(RunPanelTest, ThePartAppearsAfterGenerateWithChineseMeasurements) {
     start();
+    state->tools.tools = {{3, 10.0, 0}};  // the typical program's tool, for the form's diameter
     OperationWindow* window = launch(kCircleHole);
     QFile in(QStringLiteral(TESMARA_GOLDEN_DIR "/circle-hole/typical.args"));
     ASSERT_TRUE(in.open(QIODevice::ReadOnly | QIODevice::Text));
@@ -57,6 +58,52 @@ TEST_F(RunPanelTest, ThePartAppearsAfterGenerateWithChineseMeasurements) {
     EXPECT_TRUE(measured.contains(QStringLiteral("✔")));
     // At the end the line of the last block is not chosen for the operator.
     EXPECT_EQ(run->timelineBar()->position(), run->timelineBar()->timeline()->blocks() - 1);
+}
+
+// The form's values beside what was cut: a tool the table gives cuts the
+// hole as asked; one it lacks is cut as a stand-in along the programmed
+// path, which makes the hole too large.
+TEST_F(RunPanelTest, ThePartIsMeasuredAgainstTheFormsValues) {
+    struct Case {
+        const char* name;
+        std::vector<check::ToolEntry> tools;
+        QString mark;
+        bool gouge;  // told on a line of its own
+    };
+    const Case cases[] = {
+        {"T3 Ø10 in the table", {{3, 10.0, 0}}, QStringLiteral("✔ "), false},
+        {"T3 not in the table", {}, QStringLiteral("✖ "), true},
+    };
+    start();
+    for (const Case& c : cases) {
+        state->tools.tools = c.tools;
+        OperationWindow* window = launch(kCircleHole);
+        fill(window, {{"coordX", "10"},
+                      {"coordY", "5"},
+                      {"toolNumber", "3"},
+                      {"spindleSpeed", "1000"},
+                      {"feedRate", "200"},
+                      {"startDepth", "1"},
+                      {"finalDepth", "4"},
+                      {"depthPerCut", "1.5"},
+                      {"circleDiameter", "20"}});
+        click(window, kCircleHole.generateButton);
+        waitForPreview(window);
+        RunPanel* run = window->preview()->runPanel();
+        run->waitForPart();
+        ASSERT_EQ(run->measurements()->count(), c.gouge ? 2 : 1) << c.name;
+        const QString line = run->measurements()->item(0)->text();
+        EXPECT_TRUE(line.startsWith(c.mark)) << c.name << ": " << line.toStdString();
+        for (const QString& part : {QStringLiteral("X10 Y5："), QStringLiteral("（要求 20）"),
+                                    QStringLiteral("深度 4"), QStringLiteral("（要求 4）")}) {
+            EXPECT_TRUE(line.contains(part)) << c.name << ": " << line.toStdString();
+        }
+        if (c.gouge) {
+            EXPECT_TRUE(run->measurements()->item(1)->text().startsWith(
+                QStringLiteral("✖ 在特征之外切除了材料：")));
+        }
+        closeWindow(window);
+    }
 }
 
 // Small programs, the main program's lines first, then its subprogram's.

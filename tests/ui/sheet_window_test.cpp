@@ -8,6 +8,7 @@
 #include "harness.hpp"
 #include "ui/machine_profile_window.hpp"
 #include "ui/preview_pane.hpp"
+#include "ui/workspace_list_dialog.hpp"
 
 namespace tesmara::ui {
 namespace {
@@ -90,19 +91,30 @@ TEST_F(SheetWindowTest, AWindowsSheetIsWrittenWhereAskedAndOpened) {
         << prompts.prefilled.back().toStdString();
 }
 
+// From the main window and from the workspace list alike.
 TEST_F(SheetWindowTest, TheWorkspacesSheetNeedsProgramsInIt) {
     start();
-    click(main, "按钮_工艺单");
-    ASSERT_FALSE(prompts.messages.empty());
-    EXPECT_TRUE(prompts.messages.back().text.contains("多出"));
-    EXPECT_TRUE(prompts.opened.empty());
+    main->showWorkspaceList();
+    QWidget* const places[] = {main, main->workspaceList()};
+    for (QWidget* place : places) {
+        const std::string name = place == main ? "按钮_工艺单" : "按钮_工作区工艺单";
+        click(place, name);
+        ASSERT_FALSE(prompts.messages.empty()) << name;
+        EXPECT_TRUE(prompts.messages.back().text.contains("多出")) << name;
+        EXPECT_TRUE(prompts.opened.empty()) << name;
+    }
 
     OperationWindow* hole = circleHole();
     click(hole, kCircleHole.appendButton);
-    prompts.saveAnswers.push_back(pathIn("all.pdf"));
-    click(main, "按钮_工艺单");
-    ASSERT_EQ(prompts.opened.size(), 1u);
-    EXPECT_TRUE(readBytes(utf8Path(pathIn("all.pdf").toStdString())).starts_with("%PDF-"));
+    for (QWidget* place : places) {
+        const std::string name = place == main ? "按钮_工艺单" : "按钮_工作区工艺单";
+        const QString pdf = pathIn(place == main ? "all.pdf" : "list.pdf");
+        prompts.saveAnswers.push_back(pdf);
+        click(place, name);
+        ASSERT_FALSE(prompts.opened.empty()) << name;
+        EXPECT_EQ(prompts.opened.back(), pdf) << name;
+        EXPECT_TRUE(readBytes(utf8Path(pdf.toStdString())).starts_with("%PDF-")) << name;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,189 @@
+#include "app/form_measure.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "check/text/format.hpp"
+#include "program/language.hpp"
+#include "sim/measure.hpp"
+#include "sim/tool_shape.hpp"
+
+namespace tesmara {
+
+namespace {
+
+enum class MeasureText { Gouge, ToolDiffers };
+
+constexpr TextRow<MeasureText> kRows[] = {
+    {MeasureText::Gouge, "material removed outside the feature: X{0} Y{1}, {2} mm deep",
+     "在特征之外切除了材料：X{0} Y{1}，深 {2} mm"},
+    {MeasureText::ToolDiffers, "the form plans for a tool of Ø{1}, T{0} is Ø{2}: cut with T{0}",
+     "表单按 Ø{1} 的刀具编程，T{0} 为 Ø{2}：按 T{0} 模拟"},
+};
+static_assert(rowsIndexedByKey(kRows, 2), "one row per text, indexed by it");
+
+std::string mm(double v) {
+    return check::formatShort(v, 3);
+}
+
+// The number a field's text says, 0 when it says none.
+double number(const FieldValues& fields, std::string_view name) {
+    const auto it = fields.find(name);
+    if (it == fields.end()) {
+        return 0.0;
+    }
+    std::string_view text = it->second;
+    while (!text.empty() && text.front() == ' ') {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && text.back() == ' ') {
+        text.remove_suffix(1);
+    }
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+    }
+    double value = 0.0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size() && std::isfinite(value) ? value
+                                                                                         : 0.0;
+}
+
+sim::FormFeature featureOf(std::string_view id, const FieldValues& f) {
+    sim::FormFeature feature;
+    feature.x = number(f, "coordX");
+    feature.y = number(f, "coordY");
+    feature.depth = number(f, "finalDepth");
+    feature.stepDown = number(f, "depthPerCut");
+    if (id == "circle-hole" || id == "multi-hole") {
+        feature.diameter = number(f, id == "circle-hole" ? "circleDiameter" : "holeDiameter");
+    } else if (id == "ring-groove" || id == "multi-ring-groove") {
+        feature.kind = sim::FeatureKind::Groove;
+        feature.innerDiameter = number(f, "grooveInnerDiameter");
+        feature.outerDiameter = number(f, "grooveOuterDiameter");
+        feature.toolDiameter = number(f, "toolDiameter");
+    } else if (id == "thread" || id == "multi-thread") {
+        feature.kind = sim::FeatureKind::Thread;
+        feature.diameter = number(f, "threadMajorDiameter");
+        feature.toolDiameter = 2 * number(f, "toolRadius");
+    } else if (id == "angled-hole" || id == "multi-angled") {
+        feature.kind = sim::FeatureKind::AngledHole;
+        feature.diameter = number(f, "mouthDiameter");
+        feature.angle = number(f, "angle");
+    } else if (id == "face") {
+        // The template faces one pass along X from X0 to X100 at Y0.
+        feature.kind = sim::FeatureKind::Face;
+        feature.length = 100.0;
+    } else if (id == "long-face") {
+        feature.kind = sim::FeatureKind::LongFace;
+        feature.length = number(f, "workpieceLength");
+        feature.yFrom = number(f, "stepOver");
+        feature.yTo = feature.yFrom * std::max(1.0, number(f, "passCount"));
+    }
+    return feature;
+}
+
+// Without a form: what the program left about each local zero it set.
+void measureAtOrigins(const sim::HeightField& field, const std::vector<check::Point3>& origins,
+                      sim::SimReport& report) {
+    for (const check::Point3& p : origins) {
+        const bool seen =
+            std::any_of(report.origins.begin(), report.origins.end(),
+                        [&](const check::Point3& q) { return q.x == p.x && q.y == p.y; });
+        if (seen) {
+            continue;
+        }
+        auto found = sim::measureAround(field, p.x, p.y, report.origins.size());
+        if (!found.empty()) {
+            report.origins.push_back(p);
+            report.measurements.insert(report.measurements.end(), found.begin(), found.end());
+        }
+    }
+}
+
+}  // namespace
+
+FormIntent formIntent(const Operation& op, const FieldValues& fields, const MultiHoleState& holes) {
+    FormIntent intent;
+    if (op.multiHole == nullptr) {
+        intent.features.push_back(featureOf(op.id, fields));
+    }
+    for (const Hole& hole : holes.holes) {
+        FieldValues merged = fields;
+        for (const auto& [name, text] : hole.texts) {
+            merged[name] = text;
+        }
+        intent.features.push_back(featureOf(op.id, merged));
+    }
+    for (const sim::FormFeature& f : intent.features) {
+        intent.toolDiameter = std::max(intent.toolDiameter, f.toolDiameter);
+    }
+    return intent;
+}
+
+CuttingTool cuttingTool(std::optional<int> firstFeedTool, const check::ToolTable& tools,
+                        double standInDiameter) {
+    if (!firstFeedTool) {
+        return {};
+    }
+    const auto shape = sim::toolShape(tools, *firstFeedTool);
+    return {*firstFeedTool, shape ? shape->diameter : standInDiameter};
+}
+
+std::optional<int> firstFeedTool(const std::vector<sim::SimMove>& moves) {
+    for (const sim::SimMove& m : moves) {
+        if (m.segment.kind == check::MoveKind::Feed) {
+            return m.segment.tool;
+        }
+    }
+    return std::nullopt;
+}
+
+void measurePart(const sim::HeightField& field, const FormIntent& form,
+                 const std::vector<check::Point3>& origins, const CuttingTool& tool,
+                 sim::SimReport& report) {
+    report.features = form.features;
+    if (form.features.empty()) {
+        measureAtOrigins(field, origins, report);
+        return;
+    }
+    for (sim::FormFeature& f : report.features) {
+        if (f.toolDiameter > 0 && std::fabs(f.toolDiameter - tool.diameter) > 1e-6 &&
+            std::none_of(report.toolsDiffer.begin(), report.toolsDiffer.end(),
+                         [&](const auto& d) { return d.form == f.toolDiameter; })) {
+            report.toolsDiffer.push_back({tool.number, f.toolDiameter, tool.diameter});
+        }
+        f.toolDiameter = tool.diameter;
+    }
+    report.measurements = sim::measureFeatures(field, report.features);
+    report.gouge = sim::findGouge(field, report.features, tool.diameter);
+}
+
+check::Point3 measuredPlace(const sim::SimReport& report, const sim::Measurement& m) {
+    if (!report.features.empty() && m.feature < report.features.size()) {
+        const sim::FormFeature& f = report.features[m.feature];
+        return {f.x, f.y, 0.0};
+    }
+    if (m.feature < report.origins.size()) {
+        return report.origins[m.feature];
+    }
+    return {m.x, m.y, 0.0};
+}
+
+MeasurementWords measurementWords(const sim::Measurement& m) {
+    return {std::string(sim::quantityName(m.quantity, Language::Chinese)), mm(m.measured),
+            m.asked ? mm(*m.asked) : std::string(), m.ok()};
+}
+
+std::string toolDiffersText(const sim::SimReport::ToolDiffers& differs) {
+    const std::vector<std::string> args{std::to_string(differs.tool), mm(differs.form),
+                                        mm(differs.table)};
+    return fillTemplate(textOf(kRows, MeasureText::ToolDiffers, Language::Chinese), args);
+}
+
+std::string gougeText(const sim::Gouge& gouge) {
+    const std::vector<std::string> args{mm(gouge.x), mm(gouge.y), mm(gouge.depth)};
+    return fillTemplate(textOf(kRows, MeasureText::Gouge, Language::Chinese), args);
+}
+
+}  // namespace tesmara

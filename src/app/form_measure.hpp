@@ -1,0 +1,63 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "check/check.hpp"
+#include "operations/multi/multi_hole.hpp"
+#include "sim/report.hpp"
+
+// The simulated part measured against what the form asked for, the same way
+// for tesmara-cli, the preview's part view and the setup sheet.
+namespace tesmara {
+
+// What an operation's form asks of the part: its own feature, or each listed
+// hole's; empty when the program did not come from a form.
+struct FormIntent {
+    std::vector<sim::FormFeature> features;
+    double toolDiameter = 0.0;  // the form's tool diameter (or radius × 2), 0 when none
+};
+
+FormIntent formIntent(const Operation& op, const FieldValues& fields, const MultiHoleState& holes);
+
+// The tool that cuts the part, as the simulation took it: its number and
+// diameter, 0 when nothing cuts.
+struct CuttingTool {
+    int number = 0;
+    double diameter = 0.0;
+};
+
+// The tool of the first feed move (none: nothing cuts) with the table's
+// diameter, else the stand-in the simulation used for it.
+CuttingTool cuttingTool(std::optional<int> firstFeedTool, const check::ToolTable& tools,
+                        double standInDiameter);
+
+std::optional<int> firstFeedTool(const std::vector<sim::SimMove>& moves);
+
+// Fills the report's features, origins, measurements, gouge and tools that
+// differ: against the form's features when there are any (each judged with
+// the tool that cut it), else a round cut about each of the run's local zeros.
+void measurePart(const sim::HeightField& field, const FormIntent& form,
+                 const std::vector<check::Point3>& origins, const CuttingTool& tool,
+                 sim::SimReport& report);
+
+// Where a measurement was taken: its feature's or local zero's centre.
+check::Point3 measuredPlace(const sim::SimReport& report, const sim::Measurement& m);
+
+// A measurement's figures as the pane and the sheet write them (Chinese).
+struct MeasurementWords {
+    std::string quantity;  // "顶部直径"
+    std::string measured;  // "20.000"
+    std::string asked;     // empty when the form does not say
+    bool ok = true;
+};
+MeasurementWords measurementWords(const sim::Measurement& m);
+
+// "表单按 Ø8 的刀具编程，T3 为 Ø10：按 T3 模拟".
+std::string toolDiffersText(const sim::SimReport::ToolDiffers& differs);
+
+// "在特征之外切除了材料：X12 Y3，深 0.5 mm": a gouge as the pane and the sheet tell it.
+std::string gougeText(const sim::Gouge& gouge);
+
+}  // namespace tesmara
