@@ -22,19 +22,69 @@ struct Worst {
     }
 };
 
+// Lowers h[0..n) to at most `to` and gives back the sum of what it removed,
+// summed in lanes so that the compiler keeps the loop in vector registers.
+double lowerTo(float* h, std::int64_t n, float to) {
+    constexpr std::int64_t kLanes = 16;
+    float lanes[kLanes] = {};
+    std::int64_t i = 0;
+    for (; i + kLanes <= n; i += kLanes) {
+        for (std::int64_t k = 0; k < kLanes; ++k) {
+            // Branch-free: the difference is taken even where it is not kept.
+            const float v = h[i + k];
+            lanes[k] += std::max(v - to, 0.0F);
+            h[i + k] = std::min(v, to);
+        }
+    }
+    double gone = 0.0;
+    for (; i < n; ++i) {
+        gone += std::max(h[i] - to, 0.0F);
+        h[i] = std::min(h[i], to);
+    }
+    for (const float lane : lanes) {
+        gone += lane;
+    }
+    return gone;
+}
+
 }  // namespace
 
 constexpr std::size_t kMostFootprints = 256;
 
-bool pointMove(const check::Segment& s) {
-    return s.shape == check::Shape::Line && s.start.x == s.end.x && s.start.y == s.end.y;
+// Moves whose repeats at another depth may be held back: a flat tool feeding
+// straight down, or level along a line or a full circle.
+std::optional<Cutter::Key> Cutter::footprint(const check::Segment& s, const Sweep& sweep) {
+    if (s.kind != check::MoveKind::Feed || !sweep.tool.flat()) {
+        return std::nullopt;
+    }
+    const double d = sweep.tool.diameter;
+    if (sweep.point) {
+        return Key{s.start.x, s.start.y, s.start.x, s.start.y, -1.0, d};
+    }
+    if (sweep.fullCircle) {
+        return Key{s.centreX, s.centreY, s.centreX, s.centreY, s.radius, d};
+    }
+    if (sweep.arc || !sweep.level) {
+        return std::nullopt;
+    }
+    const bool forward = std::tie(s.start.x, s.start.y) < std::tie(s.end.x, s.end.y);
+    const check::Point3& a = forward ? s.start : s.end;
+    const check::Point3& b = forward ? s.end : s.start;
+    return Key{a.x, a.y, b.x, b.y, -2.0, d};
 }
 
 void Cutter::apply(const SimMove& move, const ToolShape& tool) {
     const Sweep sweep(move.segment, tool);
     ++m_out.movesApplied;
     m_out.lastBlock = move.place.block;
-    if (sweep.minZ() >= m_out.field.top() || defer(move, sweep)) {
+    // Straight up from where the last move left this tool: it stood there
+    // already, so nothing is removed and no fault is made.
+    const check::Segment& s = move.segment;
+    const bool retract = sweep.point && s.end.z >= s.start.z && m_last &&
+                         m_last->end.x == s.start.x && m_last->end.y == s.start.y &&
+                         m_last->end.z == s.start.z && m_last->tool == s.tool;
+    m_last = s;
+    if (retract || sweep.minZ() >= m_out.field.top() || defer(move, sweep)) {
         return;
     }
     applyNow(move, sweep);
@@ -49,16 +99,15 @@ void Cutter::applyNow(const SimMove& move, const Sweep& sweep) {
 // Holds the move back when an earlier move of the same footprint proves it
 // can make no fault; true when held (or covered, so dropped).
 bool Cutter::defer(const SimMove& move, const Sweep& sweep) {
-    const check::Segment& s = move.segment;
-    const bool point = pointMove(s);
-    if (s.kind != check::MoveKind::Feed || !sweep.tool.flat() || !(point || sweep.fullCircle)) {
+    const std::optional<Key> print = footprint(move.segment, sweep);
+    if (!print) {
         return false;
     }
-    const Key key = point ? Key{s.start.x, s.start.y, -1.0, sweep.tool.diameter}
-                          : Key{s.centreX, s.centreY, s.radius, sweep.tool.diameter};
+    const Key& key = *print;
     const double low = sweep.minZ();
     const double high = std::max(sweep.zStart, sweep.zEnd) + sweep.lift;
-    const bool level = point || sweep.level;  // a point's footprint is a disc at its lowest
+    // A point's footprint is a disc at its lowest.
+    const bool level = sweep.point || sweep.level;
     const auto found = m_held.find(key);
     const ToolShape& t = sweep.tool;
     const bool holderClear =
@@ -135,9 +184,14 @@ void Cutter::cut(const SimMove& move, const Sweep& sweep, bool held) {
         h = cutTo;
     };
     const bool rapid = move.segment.kind == check::MoveKind::Rapid;
+    const bool faultFree = !rapid && flutes == std::numeric_limits<float>::infinity();
     const auto span = [&](float* row, std::int64_t a, std::int64_t b, float s, std::int64_t r) {
         touched += b - a + 1;
         const float cutTo = std::max(s, floor);
+        if (faultFree) {
+            volume += lowerTo(row + a, b - a + 1, cutTo);
+            return;
+        }
         const float high = *std::max_element(row + a, row + b + 1);
         if (high <= cutTo) {
             return;
@@ -149,12 +203,7 @@ void Cutter::cut(const SimMove& move, const Sweep& sweep, bool held) {
             }
             return;
         }
-        float gone = 0.0F;
-        for (std::int64_t c = a; c <= b; ++c) {
-            gone += std::max(row[c] - cutTo, 0.0F);
-            row[c] = std::min(row[c], cutTo);
-        }
-        volume += gone;
+        volume += lowerTo(row + a, b - a + 1, cutTo);
     };
     sweepCells(field, sweep, cell, span);
     m_out.cellsTouched += touched;

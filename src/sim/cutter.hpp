@@ -1,7 +1,8 @@
 #pragma once
 
+#include <array>
 #include <map>
-#include <tuple>
+#include <optional>
 
 #include "sim/simulation.hpp"
 #include "sim/sweep.hpp"
@@ -14,6 +15,7 @@ namespace tesmara::sim {
 // point with the same flat tool, as a groove cut in many depth steps does) is
 // held back when it can make no fault: only the deepest level pass of each
 // footprint is cut, and a helix that a deeper level pass covers is dropped.
+// A face cut in several depths is so cut once, at its last depth.
 // The field is the same as cutting every move; flush() cuts what is held.
 class Cutter {
 public:
@@ -22,14 +24,16 @@ public:
     void flush();
 
 private:
-    // The footprint: circle centre and radius (or the point, radius -1) and the tool.
-    using Key = std::tuple<double, double, double, double>;
+    // The footprint: a circle's centre twice and its radius, a point twice
+    // and -1, or a line's ends and -2; then the tool's diameter.
+    using Key = std::array<double, 6>;
     struct Held {
         double bound = 0.0;            // no cell of the footprint is above it
         std::optional<SimMove> level;  // the deepest level pass held
         std::vector<SimMove> helices;  // held, not yet covered by a level pass
         ToolShape tool;
     };
+    static std::optional<Key> footprint(const check::Segment& s, const Sweep& sweep);
     bool defer(const SimMove& move, const Sweep& sweep);
     void applyNow(const SimMove& move, const Sweep& sweep);
     // `held`: a move held back, whose faults were ruled out when it came.
@@ -40,6 +44,7 @@ private:
     SimOutcome& m_out;
     std::map<Key, Held> m_held;
     bool m_holding = false;
+    std::optional<check::Segment> m_last;  // the move before
 };
 
 }  // namespace tesmara::sim

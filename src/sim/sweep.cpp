@@ -9,6 +9,7 @@ namespace {
 constexpr double kTwoPi = 2 * std::numbers::pi;
 constexpr double kLevel = 1e-9;  // mm: a move this flat in Z is level
 constexpr int kSearchSteps = 48;
+constexpr double kPad = 1e-7;  // mm around a move's reach, for rounding
 
 // x interval of the disc of radius r about (cx, cy) on the line y.
 bool chord(double cx, double cy, double r, double y, double& lo, double& hi) {
@@ -73,7 +74,42 @@ Sweep::Sweep(const check::Segment& s, const ToolShape& t, double liftBy)
         turn = s.sweep < 0 ? -1.0 : 1.0;
         span = std::min(std::fabs(s.sweep), kTwoPi);
         fullCircle = span >= kTwoPi - 1e-12;
+        boundArc();
+        return;
     }
+    point = s.start.x == s.end.x && s.start.y == s.end.y;
+    xLo = std::min(s.start.x, s.end.x) - radius - kPad;
+    xHi = std::max(s.start.x, s.end.x) + radius + kPad;
+    yLo = std::min(s.start.y, s.end.y) - radius - kPad;
+    yHi = std::max(s.start.y, s.end.y) + radius + kPad;
+}
+
+// The box of the arc's ends and of the circle's extremes the travel passes.
+void Sweep::boundArc() {
+    const check::Segment& s = *segment;
+    const double rho = s.radius;
+    const double end = s.startAngle + turn * span;
+    fromX = rho * std::cos(s.startAngle);
+    fromY = rho * std::sin(s.startAngle);
+    toX = rho * std::cos(end);
+    toY = rho * std::sin(end);
+    double lx = std::min(fromX, toX), hx = std::max(fromX, toX);
+    double ly = std::min(fromY, toY), hy = std::max(fromY, toY);
+    constexpr double kAxes[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+    for (int k = 0; k < 4; ++k) {
+        double psi = std::fmod(turn * (k * std::numbers::pi / 2 - s.startAngle), kTwoPi);
+        psi += psi < 0 ? kTwoPi : 0.0;
+        if (psi <= span) {
+            lx = std::min(lx, rho * kAxes[k][0]);
+            hx = std::max(hx, rho * kAxes[k][0]);
+            ly = std::min(ly, rho * kAxes[k][1]);
+            hy = std::max(hy, rho * kAxes[k][1]);
+        }
+    }
+    xLo = s.centreX + lx - radius - kPad;
+    xHi = s.centreX + hx + radius + kPad;
+    yLo = s.centreY + ly - radius - kPad;
+    yHi = s.centreY + hy + radius + kPad;
 }
 
 void Sweep::rowReach(double y, double& lo, double& hi, double& innerLo, double& innerHi) const {
@@ -129,45 +165,125 @@ void Sweep::rowReach(double y, double& lo, double& hi, double& innerLo, double& 
 }
 
 double Sweep::heightAt(double x, double y) const {
-    const check::Segment& s = *segment;
-    if (!arc) {
-        const double vx = s.end.x - s.start.x;
-        const double vy = s.end.y - s.start.y;
-        const double wx = x - s.start.x;
-        const double wy = y - s.start.y;
-        const double a = vx * vx + vy * vy;
-        const double b = wx * vx + wy * vy;
-        const double c = wx * wx + wy * wy - radius * radius;
-        double t0 = 0.0, t1 = 1.0;
-        if (a <= 1e-24) {
-            if (c > 0.0) {
-                return kNotCovered;
-            }
-        } else {
-            const double disc = b * b - a * c;
-            if (disc < 0.0) {
-                return kNotCovered;
-            }
-            const double root = std::sqrt(disc);
-            t0 = std::max(0.0, (b - root) / a);
-            t1 = std::min(1.0, (b + root) / a);
-            if (t0 > t1) {
-                return kNotCovered;
-            }
-        }
-        const double dz = zEnd - zStart;
-        if (tool.flat()) {
-            return zStart + std::min(t0 * dz, t1 * dz) + lift;
-        }
-        const auto at = [&](double t) {
-            const double d = std::hypot(wx - t * vx, wy - t * vy);
-            return zStart + t * dz + tool.lift(std::min(d, radius));
-        };
-        if (level) {
-            return at(a <= 1e-24 ? 0.0 : std::clamp(b / a, t0, t1)) + lift;
-        }
-        return convexMinimum(at, t0, t1) + lift;
+    if (arc && tool.flat()) {
+        return level ? levelArcAt(x, y) : flatHelixAt(x, y);
     }
+    if (arc) {
+        return arcAt(x, y);
+    }
+    return lineAt(x, y);
+}
+
+double Sweep::lineAt(double x, double y) const {
+    const check::Segment& s = *segment;
+    const double vx = s.end.x - s.start.x;
+    const double vy = s.end.y - s.start.y;
+    const double wx = x - s.start.x;
+    const double wy = y - s.start.y;
+    const double a = vx * vx + vy * vy;
+    const double b = wx * vx + wy * vy;
+    const double c = wx * wx + wy * wy - radius * radius;
+    double t0 = 0.0, t1 = 1.0;
+    if (a <= 1e-24) {
+        if (c > 0.0) {
+            return kNotCovered;
+        }
+    } else {
+        const double disc = b * b - a * c;
+        if (disc < 0.0) {
+            return kNotCovered;
+        }
+        const double root = std::sqrt(disc);
+        t0 = std::max(0.0, (b - root) / a);
+        t1 = std::min(1.0, (b + root) / a);
+        if (t0 > t1) {
+            return kNotCovered;
+        }
+    }
+    const double dz = zEnd - zStart;
+    if (tool.flat()) {
+        return zStart + std::min(t0 * dz, t1 * dz) + lift;
+    }
+    const auto at = [&](double t) {
+        const double d = std::hypot(wx - t * vx, wy - t * vy);
+        return zStart + t * dz + tool.lift(std::min(d, radius));
+    };
+    if (level) {
+        return at(a <= 1e-24 ? 0.0 : std::clamp(b / a, t0, t1)) + lift;
+    }
+    return convexMinimum(at, t0, t1) + lift;
+}
+
+// A flat tool level along an arc: every covered cell is at the arc's height,
+// and a cell is covered when it is near an end, or within the annulus in the
+// direction of the travelled sector; no angle is computed.
+double Sweep::levelArcAt(double x, double y) const {
+    const check::Segment& s = *segment;
+    const double px = x - s.centreX;
+    const double py = y - s.centreY;
+    const auto near = [&](double ex, double ey) {
+        return (px - ex) * (px - ex) + (py - ey) * (py - ey) <= radius * radius;
+    };
+    if (near(fromX, fromY) || near(toX, toY)) {
+        return zStart + lift;
+    }
+    if (std::fabs(std::sqrt(px * px + py * py) - s.radius) > radius) {
+        return kNotCovered;
+    }
+    // The sector counter-clockwise from a to b.
+    const double ax = turn > 0 ? fromX : toX, ay = turn > 0 ? fromY : toY;
+    const double bx = turn > 0 ? toX : fromX, by = turn > 0 ? toY : fromY;
+    const double afterA = ax * py - ay * px;
+    const double beforeB = px * by - py * bx;
+    const bool inside =
+        span <= std::numbers::pi ? afterA >= 0 && beforeB >= 0 : !(afterA < 0 && beforeB < 0);
+    return inside ? zStart + lift : kNotCovered;
+}
+
+// A flat tool along a helix: a cell is at the height where the tool first
+// covers it, counted from the move's lower end. Turned into the frame of that
+// end, the cell at angle psi is covered from psi - alpha on, so one angle is
+// computed per cell.
+double Sweep::flatHelixAt(double x, double y) const {
+    const check::Segment& s = *segment;
+    const double px = x - s.centreX;
+    const double py = y - s.centreY;
+    const bool climbing = zEnd > zStart;
+    const double ex = climbing ? fromX : toX;
+    const double ey = climbing ? fromY : toY;
+    const double low = std::min(zStart, zEnd) + lift;
+    if ((px - ex) * (px - ex) + (py - ey) * (py - ey) <= radius * radius) {
+        return low;
+    }
+    const double rho = s.radius;
+    const double q2 = px * px + py * py;
+    const double q = std::sqrt(q2);
+    if (2 * rho * q <= 1e-12) {
+        return kNotCovered;  // the tool stays as far as the end, which does not cover it
+    }
+    const double k = (rho * rho + q2 - radius * radius) / (2 * rho * q);  // cos alpha
+    if (k >= 1.0) {
+        return kNotCovered;
+    }
+    if (k <= -1.0) {
+        return low;
+    }
+    // Turned so that the lower end is on +x and the travel away from it is
+    // counter-clockwise.
+    const double way = climbing ? turn : -turn;
+    const double lx = (px * ex + py * ey) / rho;
+    const double ly = way * (py * ex - px * ey) / rho;
+    const double sine = std::sqrt(1.0 - k * k);
+    double entry = std::atan2(ly * k - lx * sine, lx * k + ly * sine);
+    entry += entry < 0.0 ? kTwoPi : 0.0;
+    if (entry > span) {
+        return kNotCovered;
+    }
+    return low + std::fabs(zEnd - zStart) / span * entry;
+}
+
+double Sweep::arcAt(double x, double y) const {
+    const check::Segment& s = *segment;
     const double px = x - s.centreX;
     const double py = y - s.centreY;
     const double q2 = px * px + py * py;

@@ -23,11 +23,22 @@ struct Sweep {
     bool arc = false;
     bool fullCircle = false;
     bool level = false;  // Z constant along the move
+    bool point = false;  // a line straight down or up: X and Y stay
     double zStart = 0.0;
     double zEnd = 0.0;
     // Arc: the travel direction (+1 counter-clockwise) and |sweep|.
     double turn = 1.0;
     double span = 0.0;
+    // Arc: where it starts and ends, from its centre.
+    double fromX = 0.0;
+    double fromY = 0.0;
+    double toX = 0.0;
+    double toY = 0.0;
+    // What the tool can reach: no cell outside is covered.
+    double xLo = 0.0;
+    double xHi = 0.0;
+    double yLo = 0.0;
+    double yHi = 0.0;
 
     Sweep(const check::Segment& s, const ToolShape& t, double liftBy = 0.0);
     double minZ() const { return std::min(zStart, zEnd) + lift; }
@@ -36,10 +47,28 @@ struct Sweep {
     double heightAt(double x, double y) const;
     // The x interval of tool centres' reach on the line y, empty when lo > hi.
     void rowReach(double y, double& lo, double& hi, double& innerLo, double& innerHi) const;
-    // True when every covered cell gets the same height (a level move of a
-    // flat tool that is a line or a full circle): no per-cell evaluation.
-    bool uniform() const { return level && tool.flat() && (!arc || fullCircle); }
+    // True when every covered cell gets the same height, minZ() (a flat tool
+    // going straight down, or level along a line or a full circle): no
+    // per-cell evaluation.
+    bool uniform() const { return tool.flat() && (point || (level && (!arc || fullCircle))); }
+
+private:
+    void boundArc();
+    double lineAt(double x, double y) const;
+    double levelArcAt(double x, double y) const;
+    double flatHelixAt(double x, double y) const;
+    double arcAt(double x, double y) const;
 };
+
+// Whether every height of h[0..n) is at or below `level`, read as fast as
+// memory allows (no early exit, so the compiler may use vector registers).
+inline bool allAtOrBelow(const float* h, std::int64_t n, float level) {
+    int above = 0;
+    for (std::int64_t i = 0; i < n; ++i) {
+        above |= h[i] > level ? 1 : 0;
+    }
+    return above == 0;
+}
 
 // Visits every cell the move covers with its new height: visit(h, s, c, r)
 // gets the cell's height by reference and the tool's height over it; a run
@@ -48,11 +77,6 @@ struct Sweep {
 template <typename Visit, typename VisitSpan>
 void sweepCells(HeightField& field, const Sweep& sweep, Visit&& visit, VisitSpan&& visitSpan) {
     const double cell = field.cell();
-    const double reach = sweep.radius + (sweep.arc ? sweep.segment->radius : 0.0);
-    const double yLo = sweep.arc ? sweep.segment->centreY - reach
-                                 : std::min(sweep.segment->start.y, sweep.segment->end.y) - reach;
-    const double yHi = sweep.arc ? sweep.segment->centreY + reach
-                                 : std::max(sweep.segment->start.y, sweep.segment->end.y) + reach;
     const auto first = [&](double v, double origin, std::int64_t count) {
         return std::clamp<std::int64_t>(
             static_cast<std::int64_t>(std::ceil((v - origin) / cell - 0.5)), 0, count);
@@ -61,11 +85,15 @@ void sweepCells(HeightField& field, const Sweep& sweep, Visit&& visit, VisitSpan
         return std::clamp<std::int64_t>(
             static_cast<std::int64_t>(std::floor((v - origin) / cell - 0.5)), -1, count - 1);
     };
-    const std::int64_t r0 = first(yLo, field.y0(), field.rows());
-    const std::int64_t r1 = last(yHi, field.y0(), field.rows());
-    const float uniform = static_cast<float>(sweep.zStart + sweep.lift);
+    const std::int64_t r0 = first(sweep.yLo, field.y0(), field.rows());
+    const std::int64_t r1 = last(sweep.yHi, field.y0(), field.rows());
+    const std::int64_t cLo = first(sweep.xLo, field.x0(), field.columns());
+    const std::int64_t cHi = last(sweep.xHi, field.x0(), field.columns());
+    const float uniform = static_cast<float>(sweep.minZ());
     // A cell already at or below the move's lowest point cannot change: most
-    // cells of a climbing helix or a repeated pass are passed over unevaluated.
+    // cells of a climbing helix or a repeated pass are passed over unevaluated,
+    // a block of them at a time.
+    constexpr std::int64_t kBlock = 16;
     const float lowest = static_cast<float>(sweep.minZ());
     for (std::int64_t r = r0; r <= r1; ++r) {
         const double y = field.yOf(r);
@@ -75,8 +103,8 @@ void sweepCells(HeightField& field, const Sweep& sweep, Visit&& visit, VisitSpan
             continue;
         }
         float* row = field.rowData(r);
-        const std::int64_t c0 = first(lo, field.x0(), field.columns());
-        const std::int64_t c1 = last(hi, field.x0(), field.columns());
+        const std::int64_t c0 = std::max(cLo, first(lo, field.x0(), field.columns()));
+        const std::int64_t c1 = std::min(cHi, last(hi, field.x0(), field.columns()));
         const auto span = [&](std::int64_t a, std::int64_t b) {
             if (sweep.uniform()) {
                 if (a <= b) {
@@ -84,13 +112,19 @@ void sweepCells(HeightField& field, const Sweep& sweep, Visit&& visit, VisitSpan
                 }
                 return;
             }
-            for (std::int64_t c = a; c <= b; ++c) {
-                if (row[c] <= lowest) {
+            for (std::int64_t block = a; block <= b; block += kBlock) {
+                const std::int64_t end = std::min(block + kBlock, b + 1);
+                if (allAtOrBelow(row + block, end - block, lowest)) {
                     continue;
                 }
-                const double s = sweep.heightAt(field.xOf(c), y);
-                if (s != kNotCovered) {
-                    visit(row[c], static_cast<float>(s), c, r);
+                for (std::int64_t c = block; c < end; ++c) {
+                    if (row[c] <= lowest) {
+                        continue;
+                    }
+                    const double s = sweep.heightAt(field.xOf(c), y);
+                    if (s != kNotCovered) {
+                        visit(row[c], static_cast<float>(s), c, r);
+                    }
                 }
             }
         };

@@ -79,6 +79,10 @@ TEST(Sweep, AgreesWithASamplerWithinItsError) {
         arc(0, 0, 5, 0.3, 2.0, -1, -1),
         arc(0, 0, 4, 1.0, -2 * std::numbers::pi, -1, -2),
         arc(1, -1, 2, -0.5, 3.5, 0, -1.5),
+        arc(-1, 2, 3, 2.5, -2.2, -2, 0),     // climbing, clockwise
+        arc(0, 0, 2, 0.0, 4.0, -1, -1),      // level, more than half a turn
+        arc(0, 0, 6, -2.0, -5.0, -1, -1),    // level, clockwise
+        arc(0, 1, 1.5, 1.0, 3.1, -3, -0.5),  // climbing about the tool's own axis
     };
     const ToolShape tools[] = {tool(6), tool(6, 1), tool(6, 3), tool(16)};
     std::mt19937 random(7);
@@ -104,6 +108,54 @@ TEST(Sweep, AgreesWithASamplerWithinItsError) {
                 EXPECT_LE(exact, slow + 1e-9) << "the exact sweep is never above a sample";
                 EXPECT_NEAR(exact, slow, 0.02 + 40 * step) << x << "," << y;
             }
+        }
+    }
+}
+
+// The cells a sweep visits and the heights it gives them are those of
+// heightAt cell by cell, whatever the field held before: the row reach, the
+// bounds, the spans of one height and the skipping of cells already deep
+// enough lose no cell and take no cell too many.
+TEST(Sweep, VisitsExactlyTheCellsItCovers) {
+    const check::Segment moves[] = {
+        line({-3, -2, -1}, {9, 4, -1}),  line({1, 7, 0.5}, {1, 7, -2}),
+        line({0, 0, 0}, {-6, 5, -2.5}),  arc(1, 0, 4, 0.4, 2.3, -1, -1),
+        arc(0, 0, 5, 3.0, -4.5, -1, -1), arc(-2, 1, 3, 0.0, 2 * std::numbers::pi, -1.5, -1.5),
+        arc(0, 0, 3, 1.0, 5.0, -2, 0),   arc(1, 1, 2, 2.0, -3.0, 0, -2),
+    };
+    const ToolShape tools[] = {tool(5), tool(8, 2), tool(3, 1.5)};
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> depth(-2.2F, 0.0F);
+    for (const check::Segment& m : moves) {
+        for (const ToolShape& t : tools) {
+            HeightField field(-15, -14, 0.2, 150, 140, 0.0F, -10.0F);
+            for (std::int64_t r = 0; r < field.rows(); ++r) {
+                for (std::int64_t c = 0; c < field.columns(); ++c) {
+                    field.rowData(r)[c] = depth(random) * (c % 3 == 0 ? 1.0F : 0.0F);
+                }
+            }
+            const HeightField before = field;
+            const Sweep sweep(m, t);
+            sweepCells(
+                field, sweep,
+                [](float& h, float z, std::int64_t, std::int64_t) { h = std::min(h, z); },
+                [](float* row, std::int64_t a, std::int64_t b, float z, std::int64_t) {
+                    for (std::int64_t c = a; c <= b; ++c) {
+                        row[c] = std::min(row[c], z);
+                    }
+                });
+            int wrong = 0;
+            for (std::int64_t r = 0; r < field.rows(); ++r) {
+                for (std::int64_t c = 0; c < field.columns(); ++c) {
+                    const double z = sweep.heightAt(field.xOf(c), field.yOf(r));
+                    const float want = z == kNotCovered
+                                           ? before.at(c, r)
+                                           : std::min(before.at(c, r), static_cast<float>(z));
+                    wrong += field.at(c, r) == want ? 0 : 1;
+                }
+            }
+            EXPECT_EQ(wrong, 0) << "move from line " << m.line << ", tool " << t.diameter << " R"
+                                << t.cornerRadius;
         }
     }
 }
