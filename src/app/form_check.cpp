@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <map>
 
@@ -259,6 +260,28 @@ Problem relate(const FieldRelation& r, const Reading& reading, const ToolDiamete
     return p;
 }
 
+// A sound number no machining centre holds: most likely a slip of the keys.
+Problem beyondMachine(const FieldRule& rule, double value, const std::string& typed) {
+    const auto limit = [](double v, double largest) { return !(std::abs(v) <= largest); };
+    switch (rule.measure) {
+        case FieldMeasure::Size:
+            return limit(value, kLargestSize) ? problem(rule.field, FormCode::SizeBeyondMachine,
+                                                        {typed, shown(kLargestSize)})
+                                              : std::nullopt;
+        case FieldMeasure::Feed:
+            return limit(value, kFastestFeed) ? problem(rule.field, FormCode::FeedBeyondMachine,
+                                                        {typed, shown(kFastestFeed)})
+                                              : std::nullopt;
+        case FieldMeasure::Speed:
+            return limit(value, kFastestSpeed) ? problem(rule.field, FormCode::SpeedBeyondMachine,
+                                                         {typed, shown(kFastestSpeed)})
+                                               : std::nullopt;
+        case FieldMeasure::None:
+            break;
+    }
+    return std::nullopt;
+}
+
 std::vector<FieldProblem> checkTexts(const Operation& op, const FieldValues& texts,
                                      const ToolDiameter& toolDiameter, bool emptyCoordinateFilled) {
     std::vector<FieldProblem> problems;
@@ -275,6 +298,9 @@ std::vector<FieldProblem> checkTexts(const Operation& op, const FieldValues& tex
         } else if (value) {
             reading.values[f.name] = *value;
             reading.texts[f.name] = std::string(trimBlanks(text));
+            if (Problem w = beyondMachine(*rule, *value, reading.texts[f.name])) {
+                problems.push_back(std::move(*w));
+            }
         }
     }
     for (const FieldRelation& r : fieldRelations()) {
@@ -290,6 +316,12 @@ std::vector<FieldProblem> checkTexts(const Operation& op, const FieldValues& tex
 }
 
 }  // namespace
+
+bool isFormWarning(FormCode code) {
+    constexpr FormCode kWarnings[] = {FormCode::SizeBeyondMachine, FormCode::FeedBeyondMachine,
+                                      FormCode::SpeedBeyondMachine};
+    return std::find(std::begin(kWarnings), std::end(kWarnings), code) != std::end(kWarnings);
+}
 
 std::vector<FieldProblem> checkForm(const Operation& op, const FieldValues& texts,
                                     const ToolDiameter& toolDiameter) {

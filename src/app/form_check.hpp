@@ -31,9 +31,21 @@ enum class FormCode {
     ToolWiderThanGroove,
     MinorNotBelowMajor,
     InnerAboveOuter,
+    SizeBeyondMachine,
+    FeedBeyondMachine,
+    SpeedBeyondMachine,
 };
 
-constexpr int kFormCodeCount = static_cast<int>(FormCode::InnerAboveOuter) + 1;
+constexpr int kFormCodeCount = static_cast<int>(FormCode::SpeedBeyondMachine) + 1;
+
+// A warning names a value that may be meant but that no machining centre
+// holds; the program is generated as typed. Every other code is a fault.
+bool isFormWarning(FormCode code);
+
+// Beyond these a plain number is told as a warning.
+constexpr double kLargestSize = 2000;    // mm: diameters, lengths, depths
+constexpr double kFastestFeed = 50000;   // mm/min
+constexpr double kFastestSpeed = 60000;  // rpm
 
 // One problem of one field; `args` are texts as typed or numbers worked out,
 // `others` the fields the message names beside it.

@@ -66,6 +66,8 @@ sim::FormFeature featureOf(std::string_view id, const FieldValues& f) {
         feature.kind = sim::FeatureKind::Thread;
         feature.diameter = number(f, "threadMajorDiameter");
         feature.toolDiameter = 2 * number(f, "toolRadius");
+        feature.planeHeight = number(f, "planeHeight");
+        feature.pitch = number(f, "threadPitch");
     } else if (id == "angled-hole" || id == "multi-angled") {
         feature.kind = sim::FeatureKind::AngledHole;
         feature.diameter = number(f, "mouthDiameter");
@@ -141,7 +143,7 @@ std::optional<int> firstFeedTool(const std::vector<sim::SimMove>& moves) {
 
 void measurePart(const sim::HeightField& field, const FormIntent& form,
                  const std::vector<check::Point3>& origins, const CuttingTool& tool,
-                 sim::SimReport& report) {
+                 sim::SimReport& report, std::span<const sim::SimMove> moves) {
     report.features = form.features;
     if (form.features.empty()) {
         measureAtOrigins(field, origins, report);
@@ -155,7 +157,7 @@ void measurePart(const sim::HeightField& field, const FormIntent& form,
         }
         f.toolDiameter = tool.diameter;
     }
-    report.measurements = sim::measureFeatures(field, report.features);
+    report.measurements = sim::measureFeatures(field, report.features, moves);
     report.gouge = sim::findGouge(field, report.features, tool.diameter);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -38,9 +39,10 @@ std::optional<int> firstFeedTool(const std::vector<sim::SimMove>& moves);
 // Fills the report's features, origins, measurements, gouge and tools that
 // differ: against the form's features when there are any (each judged with
 // the tool that cut it), else a round cut about each of the run's local zeros.
+// The moves that cut the part tell what the field cannot (a thread's climb).
 void measurePart(const sim::HeightField& field, const FormIntent& form,
                  const std::vector<check::Point3>& origins, const CuttingTool& tool,
-                 sim::SimReport& report);
+                 sim::SimReport& report, std::span<const sim::SimMove> moves);
 
 // Where a measurement was taken: its feature's or local zero's centre.
 check::Point3 measuredPlace(const sim::SimReport& report, const sim::Measurement& m);

@@ -59,6 +59,17 @@ constexpr FormMessage kMessages[] = {
      "{0} is not smaller than {2} ({1})", "{0} 不小于「{2}」{1}，小径必须小于大径"},
     {FormCode::InnerAboveOuter, "inner-above-outer", 2, 1, "{0} is larger than {2} ({1})",
      "{0} 大于「{2}」{1}，小径不能大于大径"},
+    {FormCode::SizeBeyondMachine, "size-beyond-machine", 2, 0,
+     "{0} mm is larger than a machining centre cuts (over {1} mm); check the number",
+     "{0} mm 太大，超过 {1} mm，加工中心加工不了，请检查数值"},
+    {FormCode::FeedBeyondMachine, "feed-beyond-machine", 2, 0,
+     "a feed of {0} mm/min is faster than a machining centre moves (over {1} mm/min); check the "
+     "number",
+     "进给 {0} mm/min 太大，超过 {1} mm/min，加工中心达不到，请检查数值"},
+    {FormCode::SpeedBeyondMachine, "speed-beyond-machine", 2, 0,
+     "a spindle speed of {0} rpm is faster than a machining centre turns (over {1} rpm); check the "
+     "number",
+     "转速 {0} 转/分 太大，超过 {1} 转/分，加工中心主轴达不到，请检查数值"},
 };
 
 // A problem led by its field's name ({0}), and that led by its hole's number.

@@ -258,6 +258,21 @@ std::string shownSafeHeight(std::string_view stored) {
     return std::string(stored.substr(0, point));
 }
 
+std::optional<std::string> workOffsetNumber(std::string_view typed) {
+    const auto first = typed.find_first_not_of(' ');
+    if (first == std::string_view::npos) {
+        return std::nullopt;
+    }
+    std::string_view number = typed.substr(first, typed.find_last_not_of(' ') - first + 1);
+    if (number.front() == 'G' || number.front() == 'g') {
+        number.remove_prefix(1);
+    }
+    if (number.size() != 2 || number[0] != '5' || number[1] < '4' || number[1] > '9') {
+        return std::nullopt;
+    }
+    return std::string(number);
+}
+
 void applySettings(AppState& state, std::string_view safeHeight, std::string_view workOffset) {
     state.settings.safeHeight = ensureDecimalPoint(safeHeight);
     state.settings.workOffset = std::string(workOffset);

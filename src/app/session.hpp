@@ -107,6 +107,12 @@ std::optional<std::string> writeExport(const AppState& state, const std::filesys
 // when that point is the only one and the last character.
 std::string shownSafeHeight(std::string_view stored);
 
+// A work offset as "设置" takes it: 54 to 59, blanks around it and a
+// leading "G" allowed, given back as the bare number ("G55 " gives "55").
+// Anything else, the empty text and the extended offsets ("54.1") included,
+// would put a word the control refuses (or a bare "G") into every program.
+std::optional<std::string> workOffsetNumber(std::string_view typed);
+
 // "确定" in the settings window.
 void applySettings(AppState& state, std::string_view safeHeight, std::string_view workOffset);
 

@@ -260,7 +260,7 @@ void addPart(const sim::MoveList& moves, const check::CheckResult& result, const
     sim::SimReport report;
     measurePart(outcome->field, form, result.summary.localOrigins,
                 cuttingTool(firstFeedTool(moves.moves), moves.tools, outcome->nominalDiameter),
-                report);
+                report, moves.moves);
     for (const sim::SimReport::ToolDiffers& d : report.toolsDiffer) {
         sheet.partNotes.push_back(toolDiffersText(d));
     }

@@ -47,6 +47,17 @@ std::optional<int> firstFeedTool(const MoveTape& tape) {
     return std::nullopt;
 }
 
+// The tape's feed arcs, where a thread's climb is read.
+std::vector<sim::SimMove> feedArcs(const MoveTape& tape) {
+    std::vector<sim::SimMove> arcs;
+    for (const MoveTape::Move& m : tape.moves()) {
+        if (m.kind == check::MoveKind::Feed && m.shape == check::Shape::Arc) {
+            arcs.push_back({MoveTape::segmentOf(m), {}});
+        }
+    }
+    return arcs;
+}
+
 // One line a place (a feature of the form, else a local zero), its
 // quantities after each other, what the form asked beside each.
 std::vector<MeasurementLine> placeLines(const sim::SimReport& report) {
@@ -82,7 +93,7 @@ std::vector<MeasurementLine> measure(const PartHistory& history, const SlotRun& 
     const CuttingTool tool =
         cuttingTool(firstFeedTool(run.moves), run.tools, history.standInDiameter());
     sim::SimReport report;
-    measurePart(field, run.form, run.origins, tool, report);
+    measurePart(field, run.form, run.origins, tool, report, feedArcs(run.moves));
     std::vector<MeasurementLine> lines;
     for (const sim::SimReport::ToolDiffers& d : report.toolsDiffer) {
         lines.push_back({toolDiffersText(d), false});

@@ -127,7 +127,7 @@ int simulateProgram(std::string_view command, const std::string& text, CheckArgs
     report.programHasErrors = result.hasError();
     measurePart(outcome.field, form, result.summary.localOrigins,
                 cuttingTool(firstFeedTool(moves.moves), moves.tools, outcome.nominalDiameter),
-                report);
+                report, moves.moves);
     if (report.gouge) {
         const float h = outcome.field.heightAt(report.gouge->x, report.gouge->y);
         if (const auto m = sim::moveThatCut(moves, options, report.gouge->x, report.gouge->y, h)) {

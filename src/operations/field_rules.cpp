@@ -6,34 +6,37 @@ namespace {
 
 using enum FieldKind;
 using enum FieldBound;
+constexpr auto kSize = FieldMeasure::Size;
+constexpr auto kFeed = FieldMeasure::Feed;
+constexpr auto kSpeed = FieldMeasure::Speed;
 
 // One row per field name of every form; a name means the same in every window.
 constexpr FieldRule kRules[] = {
     {"coordX", Coordinate},
     {"coordY", Coordinate},
     {"toolNumber", Whole, None, ToolSize::Number},
-    {"spindleSpeed", Value},
-    {"feedRate", Value},
-    {"startDepth", Value, None, ToolSize::None, "起始深度"},
-    {"finalDepth", Value},
-    {"depthPerCut", Value, Positive},
-    {"circleDiameter", Value},
-    {"holeDiameter", Value},
-    {"mouthDiameter", Value},
+    {"spindleSpeed", Value, None, ToolSize::None, kSpeed},
+    {"feedRate", Value, None, ToolSize::None, kFeed},
+    {"startDepth", Value, None, ToolSize::None, kSize, "起始深度"},
+    {"finalDepth", Value, None, ToolSize::None, kSize},
+    {"depthPerCut", Value, Positive, ToolSize::None, kSize},
+    {"circleDiameter", Value, None, ToolSize::None, kSize},
+    {"holeDiameter", Value, None, ToolSize::None, kSize},
+    {"mouthDiameter", Value, None, ToolSize::None, kSize},
     {"angle", Value, Angle},
-    {"stepOver", Value},
+    {"stepOver", Value, None, ToolSize::None, kSize},
     {"passCount", Value},
-    {"workpieceLength", Value},
-    {"planeHeight", Value},
-    {"threadMinorDiameter", Value},
-    {"threadMajorDiameter", Value},
-    {"threadDepthOfCut", Value, Positive},
-    {"threadPitch", Value, Positive},
-    {"toolRadius", Value, None, ToolSize::Radius},
-    {"toolDiameter", Value, None, ToolSize::Diameter},
-    {"grooveInnerDiameter", Value},
-    {"grooveOuterDiameter", Value},
-    {"radialStep", Value, Positive},
+    {"workpieceLength", Value, None, ToolSize::None, kSize},
+    {"planeHeight", Value, None, ToolSize::None, kSize},
+    {"threadMinorDiameter", Value, None, ToolSize::None, kSize},
+    {"threadMajorDiameter", Value, None, ToolSize::None, kSize},
+    {"threadDepthOfCut", Value, Positive, ToolSize::None, kSize},
+    {"threadPitch", Value, Positive, ToolSize::None, kSize},
+    {"toolRadius", Value, None, ToolSize::Radius, kSize},
+    {"toolDiameter", Value, None, ToolSize::Diameter, kSize},
+    {"grooveInnerDiameter", Value, None, ToolSize::None, kSize},
+    {"grooveOuterDiameter", Value, None, ToolSize::None, kSize},
+    {"radialStep", Value, Positive, ToolSize::None, kSize},
     {"subprogramNumber", ProgramNumber},
 };
 

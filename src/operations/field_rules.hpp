@@ -31,11 +31,21 @@ enum class ToolSize {
     Radius,    // the radius: the diameter is twice it
 };
 
+// What a plain number in the field measures, for the shop-floor sanity
+// check: a value no machining centre can hold is more likely a slip.
+enum class FieldMeasure {
+    None,
+    Size,   // a diameter, length or depth in mm
+    Feed,   // mm/min
+    Speed,  // rpm
+};
+
 struct FieldRule {
     std::string_view field;
     FieldKind kind;
     FieldBound bound = FieldBound::None;
     ToolSize tool = ToolSize::None;
+    FieldMeasure measure = FieldMeasure::None;
     std::string_view label = {};  // the label's caption where it is not the control's name
 };
 

@@ -8,20 +8,6 @@ namespace {
 
 constexpr float kRemovedAtLeast = 1e-4F;  // mm: below it a change is rounding
 
-// The deepest of one kind of excess a move makes, and where.
-struct Worst {
-    float depth = 0.0F;
-    std::int64_t column = 0;
-    std::int64_t row = 0;
-    void add(float d, std::int64_t c, std::int64_t r) {
-        if (d > depth) {
-            depth = d;
-            column = c;
-            row = r;
-        }
-    }
-};
-
 // Lowers h[0..n) to at most `to` and gives back the sum of what it removed,
 // summed in lanes so that the compiler keeps the loop in vector registers.
 double lowerTo(float* h, std::int64_t n, float to) {
@@ -92,8 +78,22 @@ void Cutter::apply(const SimMove& move, const ToolShape& tool) {
 
 void Cutter::applyNow(const SimMove& move, const Sweep& sweep) {
     flush();
+    const ToolShape& t = sweep.tool;
+    if (t.stickOut <= 0.0 || t.holderDiameter <= 0.0 ||
+        sweep.minZ() + t.stickOut >= m_out.field.top()) {
+        cut(move, sweep);
+        return;
+    }
+    ToolShape holder;
+    holder.diameter = t.holderDiameter;
+    const Sweep holderSweep(move.segment, holder, t.stickOut);
+    Worst hit = holderAhead(sweep, holderSweep);
     cut(move, sweep);
-    checkHolder(move, sweep.tool);
+    holderAfter(holderSweep, hit);
+    if (hit.depth > kRemovedAtLeast) {
+        note(FaultCode::HolderHitsStock, move, m_out.field.xOf(hit.column),
+             m_out.field.yOf(hit.row), hit.depth);
+    }
 }
 
 // Holds the move back when an earlier move of the same footprint proves it
@@ -218,30 +218,41 @@ void Cutter::cut(const SimMove& move, const Sweep& sweep, bool held) {
     }
 }
 
-// The holder is a flat cylinder standing at the tip plus the stick-out.
-void Cutter::checkHolder(const SimMove& move, const ToolShape& tool) {
-    if (tool.stickOut <= 0.0 || tool.holderDiameter <= 0.0) {
-        return;
-    }
-    ToolShape holder;
-    holder.diameter = tool.holderDiameter;
-    const Sweep sweep(move.segment, holder, tool.stickOut);
-    if (sweep.minZ() >= m_out.field.top()) {
-        return;
-    }
+// The holder is a cylinder of its diameter standing at the tip plus the
+// stick-out. Before the cut: material the holder reaches before the tool
+// does, as on an island in the tool's way that the tool would cut later.
+Cutter::Worst Cutter::holderAhead(const Sweep& tool, const Sweep& holder) const {
+    HeightField& field = m_out.field;
     Worst hit;
+    const auto cell = [&](float h, std::int64_t c, std::int64_t r) {
+        const double x = field.xOf(c), y = field.yOf(r);
+        const double byTool = tool.firstCover(x, y);
+        const double byHolder = holder.firstCover(x, y);
+        if (byTool == kNotCovered || byHolder == kNotCovered || byTool <= byHolder) {
+            return;  // what stays after the cut tells the rest
+        }
+        hit.add(h - static_cast<float>(std::min(holder.zAt(byHolder), holder.zAt(byTool))), c, r);
+    };
     sweepCells(
-        m_out.field, sweep,
+        field, holder, [&](float& h, float, std::int64_t c, std::int64_t r) { cell(h, c, r); },
+        [&](float* row, std::int64_t a, std::int64_t b, float, std::int64_t r) {
+            for (std::int64_t c = a; c <= b; ++c) {
+                cell(row[c], c, r);
+            }
+        });
+    return hit;
+}
+
+// After the cut: material the tool left under the holder's path.
+void Cutter::holderAfter(const Sweep& holder, Worst& hit) const {
+    sweepCells(
+        m_out.field, holder,
         [&](float& h, float s, std::int64_t c, std::int64_t r) { hit.add(h - s, c, r); },
         [&](float* row, std::int64_t a, std::int64_t b, float s, std::int64_t r) {
             for (std::int64_t c = a; c <= b; ++c) {
                 hit.add(row[c] - s, c, r);
             }
         });
-    if (hit.depth > kRemovedAtLeast) {
-        note(FaultCode::HolderHitsStock, move, m_out.field.xOf(hit.column),
-             m_out.field.yOf(hit.row), hit.depth);
-    }
 }
 
 void Cutter::note(FaultCode code, const SimMove& move, double x, double y, double depth) {

@@ -38,7 +38,21 @@ private:
     void applyNow(const SimMove& move, const Sweep& sweep);
     // `held`: a move held back, whose faults were ruled out when it came.
     void cut(const SimMove& move, const Sweep& sweep, bool held = false);
-    void checkHolder(const SimMove& move, const ToolShape& tool);
+    // The deepest of one kind of excess a move makes, and where.
+    struct Worst {
+        float depth = 0.0F;
+        std::int64_t column = 0;
+        std::int64_t row = 0;
+        void add(float d, std::int64_t c, std::int64_t r) {
+            if (d > depth) {
+                depth = d;
+                column = c;
+                row = r;
+            }
+        }
+    };
+    Worst holderAhead(const Sweep& tool, const Sweep& holder) const;
+    void holderAfter(const Sweep& holder, Worst& hit) const;
     void note(FaultCode code, const SimMove& move, double x, double y, double depth);
 
     SimOutcome& m_out;

@@ -67,8 +67,9 @@ double limitOf(const HeightField& f) {
 
 class Measurer {
 public:
-    Measurer(const HeightField& f, std::size_t index, std::vector<Measurement>& out)
-        : m_f(f), m_index(index), m_out(out) {}
+    Measurer(const HeightField& f, std::size_t index, std::vector<Measurement>& out,
+             std::span<const SimMove> moves = {})
+        : m_f(f), m_index(index), m_out(out), m_moves(moves) {}
 
     void add(Quantity q, double measured, std::optional<double> asked, double tolerance,
              double x = 0.0, double y = 0.0) {
@@ -85,10 +86,12 @@ public:
 private:
     void ridges(double x, double yFrom, double yTo, float floor);
     double stepHeight(double x, double y, double radius);
+    double levelAbove(double x, double y, float floor, double radius) const;
 
     const HeightField& m_f;
     std::size_t m_index;
     std::vector<Measurement>& m_out;
+    std::span<const SimMove> m_moves;
 };
 
 void Measurer::hole(const FormFeature& h, bool angled) {
@@ -107,9 +110,10 @@ void Measurer::hole(const FormFeature& h, bool angled) {
         add(Quantity::Roundness, mouth.spread, 0.0, diameterTolerance());
         return;
     }
-    // The first terrace inside the mouth gives the height the taper starts from.
-    const float first = m_f.heightAt(h.x + mouth.mean - 2 * m_f.cell(), h.y);
-    const double rise = first - floor;
+    // The steps of the wall touch a cone with their upper edges: the mouth's
+    // at the top, the floor's at the height of the step above the floor. (A
+    // last step shallower than the others is cut as wide as a whole one.)
+    const double rise = top - levelAbove(h.x, h.y, floor, mouth.mean);
     if (rise > kLevelBelow) {
         const double angle =
             2 * std::atan((mouth.mean - bottom.mean) / rise) * 180 / std::numbers::pi;
@@ -117,6 +121,17 @@ void Measurer::hole(const FormFeature& h, bool angled) {
         add(Quantity::Angle, angle, given(h.angle), slack);
     }
     add(Quantity::StepHeight, stepHeight(h.x, h.y, mouth.mean), given(h.stepDown), kDepthTolerance);
+}
+
+// Along the +X ray out to `radius`: the height of the terrace next above the
+// floor, the top when there is none.
+double Measurer::levelAbove(double x, double y, float floor, double radius) const {
+    for (double r = 0; r <= radius; r += stepOf(m_f)) {
+        if (m_f.heightAt(x + r, y) - floor > kLevelBelow) {
+            return m_f.heightAt(x + r + 2 * m_f.cell(), y);
+        }
+    }
+    return m_f.top();
 }
 
 // The largest rise between two terraces along the +X ray.
@@ -246,18 +261,47 @@ void Measurer::thread(const FormFeature& t) {
     const Round middle = roundAt(m_f, t.x, t.y, (top + floor) / 2, limit);
     add(Quantity::MajorDiameter, 2 * middle.mean, given(t.diameter), diameterTolerance());
     add(Quantity::Depth, top - floor, given(t.depth), kDepthTolerance);
+    // The climb turns whole turns while below the plane, so it ends up to a
+    // pitch above it; above the stock's top it cuts air.
+    if (const std::optional<double> climbed = climbTop(m_moves, t.x, t.y)) {
+        add(Quantity::PlaneHeight, -std::min(*climbed, static_cast<double>(top)), t.planeHeight,
+            kDepthTolerance);
+        m_out.back().slackBelow = std::max(0.0, t.pitch);
+    }
 }
 
 }  // namespace
 
+std::optional<double> climbTop(std::span<const SimMove> moves, double x, double y) {
+    constexpr double kSameCentre = 1e-3;  // mm
+    constexpr double kSameRadius = 1e-6;
+    double radius = 0.0;
+    std::optional<double> top;
+    for (const SimMove& m : moves) {
+        const check::Segment& s = m.segment;
+        if (s.kind != check::MoveKind::Feed || s.shape != check::Shape::Arc ||
+            std::hypot(s.centreX - x, s.centreY - y) > kSameCentre ||
+            !(s.radius >= radius - kSameRadius)) {
+            continue;
+        }
+        if (s.radius > radius + kSameRadius) {
+            top.reset();
+            radius = s.radius;
+        }
+        top = std::max({top.value_or(s.start.z), s.start.z, s.end.z});
+    }
+    return top;
+}
+
 std::vector<Measurement> measureFeatures(const HeightField& field,
-                                         const std::vector<FormFeature>& features) {
+                                         const std::vector<FormFeature>& features,
+                                         std::span<const SimMove> moves) {
     std::vector<Measurement> out;
     if (field.empty()) {
         return out;
     }
     for (std::size_t i = 0; i < features.size(); ++i) {
-        Measurer m(field, i, out);
+        Measurer m(field, i, out, moves);
         const FormFeature& f = features[i];
         switch (f.kind) {
             case FeatureKind::Hole:
@@ -384,8 +428,10 @@ std::string_view quantityName(Quantity quantity, Language language) {
         {Quantity::Angle, "angle (degrees)", "角度（度）"},
         {Quantity::StepHeight, "step height of the wall", "孔壁台阶高度"},
         {Quantity::VolumeRemoved, "volume removed (mm³)", "去除体积（mm³）"},
+        {Quantity::PlaneHeight, "plane height (the climb's top, depth)",
+         "平面高度（螺旋爬升到的深度）"},
     };
-    static_assert(rowsIndexedByKey(kRows, static_cast<std::size_t>(Quantity::VolumeRemoved) + 1),
+    static_assert(rowsIndexedByKey(kRows, static_cast<std::size_t>(Quantity::PlaneHeight) + 1),
                   "one row per quantity, indexed by it");
     return textOf(kRows, quantity, language);
 }

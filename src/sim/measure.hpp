@@ -3,11 +3,13 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "program/language.hpp"
 #include "sim/height_field.hpp"
+#include "sim/simulation.hpp"
 
 namespace tesmara::sim {
 
@@ -29,6 +31,8 @@ struct FormFeature {
     double yFrom = 0.0;          // a long face's first and last pass
     double yTo = 0.0;
     double toolDiameter = 0.0;  // the tool that cuts it, for the face's width
+    double planeHeight = 0.0;   // a thread's: the depth its climb goes up to
+    double pitch = 0.0;         // a thread's
 };
 
 // One line of a measurement: the quantity, where, measured beside asked.
@@ -48,6 +52,7 @@ enum class Quantity : std::uint8_t {
     Angle,
     StepHeight,
     VolumeRemoved,
+    PlaneHeight,  // a thread's climb: the depth below Z0 it reached up to
 };
 
 struct Measurement {
@@ -58,12 +63,23 @@ struct Measurement {
     double tolerance = 0.0;
     double x = 0.0;  // where it was found (a ridge's place)
     double y = 0.0;
-    bool ok() const { return !asked || std::fabs(measured - *asked) <= tolerance; }
+    double slackBelow = 0.0;  // how much less than asked is also right
+    bool ok() const {
+        return !asked ||
+               (measured - *asked <= tolerance && *asked - measured <= tolerance + slackBelow);
+    }
 };
 
 // Measures each feature on the field: what the form asks beside what was cut.
+// What the field cannot show (a thread's climb, which a tool standing in its
+// own cut leaves no mark of) comes from the moves when they are given.
 std::vector<Measurement> measureFeatures(const HeightField& field,
-                                         const std::vector<FormFeature>& features);
+                                         const std::vector<FormFeature>& features,
+                                         std::span<const SimMove> moves = {});
+
+// The highest a feed arc about (x, y) on the largest such circle reached:
+// where a thread's climb on its last pass ended; none without one.
+std::optional<double> climbTop(std::span<const SimMove> moves, double x, double y);
 
 // Without a form: a round cut about each point (the program's local origins).
 std::vector<Measurement> measureAround(const HeightField& field, double x, double y,

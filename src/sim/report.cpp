@@ -321,9 +321,10 @@ std::string simJsonReport(const SimReport& r, Language language) {
                     ", \"name\": " + jsonString(quantityName(m.quantity, language)) +
                     ", \"measured\": " + jsonNumber(m.measured) +
                     ", \"asked\": " + (m.asked ? jsonNumber(*m.asked) : "null") +
-                    ", \"tolerance\": " + jsonNumber(m.tolerance) + ", \"x\": " + jsonNumber(m.x) +
-                    ", \"y\": " + jsonNumber(m.y) + ", \"ok\": " + (m.ok() ? "true" : "false") +
-                    "}";
+                    ", \"tolerance\": " + jsonNumber(m.tolerance) +
+                    ", \"toleranceBelow\": " + jsonNumber(m.tolerance + m.slackBelow) +
+                    ", \"x\": " + jsonNumber(m.x) + ", \"y\": " + jsonNumber(m.y) +
+                    ", \"ok\": " + (m.ok() ? "true" : "false") + "}";
     }
     field("measurements", measured + (measured.size() > 1 ? "\n  ]" : "]"), true);
     return out + "}\n";

@@ -88,11 +88,6 @@ private:
     MoveList& m_into;
 };
 
-// The moves a finished check run kept (its tool centre path when compensation
-// was applied), for callers that ran the checker without a listener; a move's
-// block is then its index among the programmed moves.
-MoveList movesOfResult(const check::CheckResult& result);
-
 // Runs the program through the checker and records the tool centre's moves,
 // each with the block that made it.
 MoveList recordMoves(const check::CompiledText& text, const check::CheckOptions& options);

@@ -174,7 +174,9 @@ double Sweep::heightAt(double x, double y) const {
     return lineAt(x, y);
 }
 
-double Sweep::lineAt(double x, double y) const {
+// The part [t0, t1] of a line during which the tool covers (x, y); false
+// when it never does.
+bool Sweep::lineCover(double x, double y, double& t0, double& t1) const {
     const check::Segment& s = *segment;
     const double vx = s.end.x - s.start.x;
     const double vy = s.end.y - s.start.y;
@@ -183,23 +185,45 @@ double Sweep::lineAt(double x, double y) const {
     const double a = vx * vx + vy * vy;
     const double b = wx * vx + wy * vy;
     const double c = wx * wx + wy * wy - radius * radius;
-    double t0 = 0.0, t1 = 1.0;
+    t0 = 0.0;
+    t1 = 1.0;
     if (a <= 1e-24) {
-        if (c > 0.0) {
-            return kNotCovered;
-        }
-    } else {
-        const double disc = b * b - a * c;
-        if (disc < 0.0) {
-            return kNotCovered;
-        }
-        const double root = std::sqrt(disc);
-        t0 = std::max(0.0, (b - root) / a);
-        t1 = std::min(1.0, (b + root) / a);
-        if (t0 > t1) {
-            return kNotCovered;
-        }
+        return c <= 0.0;
     }
+    const double disc = b * b - a * c;
+    if (disc < 0.0) {
+        return false;
+    }
+    const double root = std::sqrt(disc);
+    t0 = std::max(0.0, (b - root) / a);
+    t1 = std::min(1.0, (b + root) / a);
+    return t0 <= t1;
+}
+
+double Sweep::firstCover(double x, double y) const {
+    if (!arc) {
+        double t0 = 0.0, t1 = 0.0;
+        return lineCover(x, y, t0, t1) ? t0 : kNotCovered;
+    }
+    if (span <= 0.0) {
+        return kNotCovered;
+    }
+    const double entry = arcEntry(x - segment->centreX, y - segment->centreY, fromX, fromY, turn);
+    return entry == kNotCovered ? kNotCovered : entry / span;
+}
+
+double Sweep::lineAt(double x, double y) const {
+    const check::Segment& s = *segment;
+    double t0 = 0.0, t1 = 1.0;
+    if (!lineCover(x, y, t0, t1)) {
+        return kNotCovered;
+    }
+    const double vx = s.end.x - s.start.x;
+    const double vy = s.end.y - s.start.y;
+    const double wx = x - s.start.x;
+    const double wy = y - s.start.y;
+    const double a = vx * vx + vy * vy;
+    const double b = wx * vx + wy * vy;
     const double dz = zEnd - zStart;
     if (tool.flat()) {
         return zStart + std::min(t0 * dz, t1 * dz) + lift;
@@ -240,22 +264,16 @@ double Sweep::levelArcAt(double x, double y) const {
     return inside ? zStart + lift : kNotCovered;
 }
 
-// A flat tool along a helix: a cell is at the height where the tool first
-// covers it, counted from the move's lower end. Turned into the frame of that
-// end, the cell at angle psi is covered from psi - alpha on, so one angle is
-// computed per cell.
-double Sweep::flatHelixAt(double x, double y) const {
-    const check::Segment& s = *segment;
-    const double px = x - s.centreX;
-    const double py = y - s.centreY;
-    const bool climbing = zEnd > zStart;
-    const double ex = climbing ? fromX : toX;
-    const double ey = climbing ? fromY : toY;
-    const double low = std::min(zStart, zEnd) + lift;
+// The travel angle from the arc's end (ex, ey), going the way `way` (+1
+// counter-clockwise), at which the tool first covers (px, py), all from the
+// centre; 0 when it covers it at that end, kNotCovered when never within the
+// arc. Turned so that the end is on +x and the travel counter-clockwise, the
+// cell at angle psi is covered from psi - alpha on: one angle per cell.
+double Sweep::arcEntry(double px, double py, double ex, double ey, double way) const {
     if ((px - ex) * (px - ex) + (py - ey) * (py - ey) <= radius * radius) {
-        return low;
+        return 0.0;
     }
-    const double rho = s.radius;
+    const double rho = segment->radius;
     const double q2 = px * px + py * py;
     const double q = std::sqrt(q2);
     if (2 * rho * q <= 1e-12) {
@@ -266,20 +284,28 @@ double Sweep::flatHelixAt(double x, double y) const {
         return kNotCovered;
     }
     if (k <= -1.0) {
-        return low;
+        return 0.0;
     }
-    // Turned so that the lower end is on +x and the travel away from it is
-    // counter-clockwise.
-    const double way = climbing ? turn : -turn;
     const double lx = (px * ex + py * ey) / rho;
     const double ly = way * (py * ex - px * ey) / rho;
     const double sine = std::sqrt(1.0 - k * k);
     double entry = std::atan2(ly * k - lx * sine, lx * k + ly * sine);
     entry += entry < 0.0 ? kTwoPi : 0.0;
-    if (entry > span) {
+    return entry <= span ? entry : kNotCovered;
+}
+
+// A flat tool along a helix: a cell is at the height where the tool first
+// covers it, counted from the move's lower end.
+double Sweep::flatHelixAt(double x, double y) const {
+    const bool climbing = zEnd > zStart;
+    const double entry =
+        arcEntry(x - segment->centreX, y - segment->centreY, climbing ? fromX : toX,
+                 climbing ? fromY : toY, climbing ? turn : -turn);
+    if (entry == kNotCovered) {
         return kNotCovered;
     }
-    return low + std::fabs(zEnd - zStart) / span * entry;
+    const double rate = span > 0.0 ? std::fabs(zEnd - zStart) / span : 0.0;
+    return std::min(zStart, zEnd) + lift + rate * entry;
 }
 
 double Sweep::arcAt(double x, double y) const {

@@ -47,6 +47,11 @@ struct Sweep {
     double heightAt(double x, double y) const;
     // The x interval of tool centres' reach on the line y, empty when lo > hi.
     void rowReach(double y, double& lo, double& hi, double& innerLo, double& innerHi) const;
+    // The fraction of the move (0 at its start) at which the tool's outline
+    // first covers (x, y), kNotCovered when it never does.
+    double firstCover(double x, double y) const;
+    // The tip's height at a fraction of the move, lifted.
+    double zAt(double fraction) const { return zStart + fraction * (zEnd - zStart) + lift; }
     // True when every covered cell gets the same height, minZ() (a flat tool
     // going straight down, or level along a line or a full circle): no
     // per-cell evaluation.
@@ -54,7 +59,9 @@ struct Sweep {
 
 private:
     void boundArc();
+    bool lineCover(double x, double y, double& t0, double& t1) const;
     double lineAt(double x, double y) const;
+    double arcEntry(double px, double py, double ex, double ey, double way) const;
     double levelArcAt(double x, double y) const;
     double flatHelixAt(double x, double y) const;
     double arcAt(double x, double y) const;

@@ -7,7 +7,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTextBlock>
 #include <algorithm>
 #include <map>
@@ -110,6 +113,93 @@ void widenButtonsToFit(const QList<QPushButton*>& buttons) {
 
 }  // namespace
 
+// The style's frame, QLineEdit's margin of 2 px each side and the cursor.
+int wantedFieldWidth(const QLineEdit* edit) {
+    constexpr int kTextMargins = 2 * 2 + 1;
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
+    const QMargins margins = edit->textMargins();
+    const int text = edit->fontMetrics().horizontalAdvance(QString::fromLatin1(kWidestNumber)) +
+                     kTextMargins + margins.left() + margins.right();
+    return edit->style()
+        ->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(text, edit->height()), edit)
+        .width();
+}
+
+namespace {
+
+struct Moved {
+    QWidget* widget;
+    QRect from;
+    int growth;
+    int shift = 0;
+};
+
+// Widens the children of `container` by `growth` and pushes every child that
+// lies to the right of a widened one on the same rows along, so positions keep
+// their order. Returns how much wider than `width` the container must be to
+// hold them.
+int pushRight(QWidget* container, const std::map<QWidget*, int>& growth, int width) {
+    std::vector<Moved> moved;
+    for (QObject* object : container->children()) {
+        auto* w = qobject_cast<QWidget*>(object);
+        if (w != nullptr && !w->isWindow()) {
+            const auto it = growth.find(w);
+            moved.push_back({w, w->geometry(), it != growth.end() ? it->second : 0});
+        }
+    }
+    std::stable_sort(moved.begin(), moved.end(),
+                     [](const Moved& a, const Moved& b) { return a.from.left() < b.from.left(); });
+    int reach = 0;
+    for (std::size_t i = 0; i < moved.size(); ++i) {
+        Moved& m = moved[i];
+        for (std::size_t j = 0; j < i; ++j) {
+            const Moved& left = moved[j];
+            if (left.from.right() - kGap <= m.from.left() && sameRows(left.from, m.from)) {
+                m.shift = std::max(m.shift, left.shift + left.growth);
+            }
+        }
+        if (m.shift == 0 && m.growth == 0) {
+            continue;
+        }
+        const QRect to = m.from.translated(m.shift, 0).adjusted(0, 0, m.growth, 0);
+        m.widget->setGeometry(to);
+        // What was inside stays inside, with the room it had to the edge (a little at most).
+        const int room = std::clamp(width - m.from.right() - 1, 0, 4 * kGap);
+        reach = std::max(reach, to.right() + 1 + room - width);
+    }
+    return reach;
+}
+
+// Fields first inside their group boxes, then the boxes and the window's own
+// fields in the window.
+int widenFieldsToFit(QWidget* window) {
+    std::map<QWidget*, int> inWindow;
+    std::map<QWidget*, std::map<QWidget*, int>> inBoxes;
+    for (QLineEdit* edit : window->findChildren<QLineEdit*>()) {
+        const int growth = wantedFieldWidth(edit) - edit->width();
+        if (growth <= 0) {
+            continue;
+        }
+        if (edit->parentWidget() == window) {
+            inWindow[edit] = growth;
+        } else {
+            inBoxes[edit->parentWidget()][edit] = growth;
+        }
+    }
+    for (const auto& [box, fields] : inBoxes) {
+        const int growth = pushRight(box, fields, box->width());
+        if (growth > 0) {
+            inWindow[box] = growth;
+        }
+    }
+    // The window's own size is not set yet: what the form covers counts.
+    return pushRight(window, inWindow, window->childrenRect().right() + 1);
+}
+
+}  // namespace
+
 void applyAppearance(QApplication& app) {
     QFont font = app.font();
     font.setFamilies({QStringLiteral("Microsoft YaHei"), QStringLiteral("SimSun"),
@@ -118,7 +208,7 @@ void applyAppearance(QApplication& app) {
     app.setFont(font);
 }
 
-void buildForm(QWidget* window, std::span<const Control> controls) {
+int buildForm(QWidget* window, std::span<const Control> controls) {
     // Group boxes first, so that a control can be put in one listed after it.
     std::vector<const Control*> ordered;
     for (const Control& c : controls) {
@@ -138,10 +228,16 @@ void buildForm(QWidget* window, std::span<const Control> controls) {
         widget->setObjectName(qtText(c->name));
         widget->setGeometry(c->rect.x, c->rect.y, c->rect.width, c->rect.height);
     }
+    const int wider = widenFieldsToFit(window);
     for (QLabel* label : window->findChildren<QLabel*>()) {
         growLabelToFit(label);
     }
     widenButtonsToFit(window->findChildren<QPushButton*>());
+    return wider;
+}
+
+void fitNumbers(QLineEdit* edit) {
+    edit->setMinimumWidth(std::max(edit->minimumWidth(), wantedFieldWidth(edit)));
 }
 
 void useDesktopKeys(QWidget* window) {
@@ -169,6 +265,22 @@ void closeOnEscape(QWidget* window) {
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
     escape->setContext(Qt::WindowShortcut);
     QObject::connect(escape, &QShortcut::activated, window, &QWidget::close);
+}
+
+QSize windowFrame(const QWidget* window) {
+    // Without a title bar the window is not framed yet (or by no desktop we
+    // know of): the usual frame keeps it wholly on the screen once it is.
+    constexpr int kLeastTitleBar = 12;
+    const QSize frame = window->frameGeometry().size() - window->size();
+    return frame.height() >= kLeastTitleBar ? frame : kUsualWindowFrame;
+}
+
+QSize roomOnScreen(const QWidget* window) {
+    const QScreen* screen = window->screen();
+    if (screen == nullptr) {
+        return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
+    }
+    return (screen->availableGeometry().size() - windowFrame(window)).expandedTo({0, 0});
 }
 
 void bringToFront(QWidget* window) {

@@ -23,6 +23,7 @@ HolePointsDialog::HolePointsDialog(const QString& title, const QStringList& inpu
     auto* form = new QFormLayout;
     for (const QString& label : inputs) {
         auto* edit = new QLineEdit(this);
+        fitNumbers(edit);
         connect(edit, &QLineEdit::textChanged, this, &HolePointsDialog::recompute);
         form->addRow(label, edit);
         m_inputs.push_back(edit);

@@ -58,6 +58,7 @@ MachineProfileWindow::MachineProfileWindow(AppState& state, Prompts& prompts, QW
     auto* form = new QFormLayout;
     for (const ProfileField& field : profileFields()) {
         auto* box = new QLineEdit(this);
+        fitNumbers(box);
         box->setObjectName(QString::fromUtf8(field.key.data(), field.key.size()));
         const QString name = QString::fromStdString(profileFieldName(field, Language::Chinese));
         form->addRow(name, box);

@@ -185,9 +185,13 @@ void MainWindow::placeBeside(QWidget* window) const {
     QPoint place(frame.right() + 1 + kGap + step, frame.top() + step);
     if (const QScreen* screen = this->screen()) {
         // The title bar and the edges, as the main window has them.
-        const QSize edges = (frame.size() - size()).expandedTo({0, 0});
+        const QSize edges = windowFrame(this);
         const QRect room = screen->availableGeometry();
-        window->resize(window->size().boundedTo(room.size() - edges));
+        // A window its layout sizes has not been given a size yet: it takes the one it asks for.
+        const QSize wanted = window->testAttribute(Qt::WA_Resized)
+                                 ? window->size()
+                                 : window->sizeHint().expandedTo(window->minimumSizeHint());
+        window->resize(wanted.boundedTo(room.size() - edges));
         const QSize outer = window->size() + edges;
         if (place.x() + outer.width() > room.right() + 1) {
             // Still a step apart from the others, their titles in sight.

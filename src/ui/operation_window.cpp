@@ -43,7 +43,7 @@ OperationWindow::OperationWindow(AppState& state, const Operation& op, Prompts& 
     move(op.window.x, op.window.y);
     resize(op.window.width, op.window.height);
     buildCanvas();
-    buildForm(m_canvas, op.controls);
+    m_tableWidth = op.window.width + buildForm(m_canvas, op.controls);
     m_output = findChild<QPlainTextEdit*>(qtText(kOutputBox));
     m_outputPlace = m_output->geometry();
     // Enter in a field generates, as the button under it would.
@@ -152,11 +152,8 @@ void OperationWindow::placePreview() {
     m_preview->setVisible(shown);
     m_previewToggle->setText(shown ? tr("隐藏预览") : tr("显示预览"));
     m_canvas->setMinimumSize(formSize());
-    QSize wanted(formSize().width(), std::max(height(), formSize().height()));
-    if (const QScreen* shown = screen()) {
-        wanted = wanted.boundedTo(shown->availableGeometry().size());
-    }
-    resize(wanted);
+    const QSize wanted(formSize().width(), std::max(height(), formSize().height()));
+    resize(wanted.boundedTo(roomOnScreen(this)));
     arrange();
 }
 
@@ -176,7 +173,7 @@ void OperationWindow::arrange() {
     const int formHeight = m_op.window.height + extra.height();
     m_output->setGeometry(m_outputPlace.adjusted(0, 0, toOutput, extra.height()));
     if (m_holes != nullptr) {
-        m_holes->setGeometry(m_op.window.width + toOutput, 0, HoleListPanel::kWidth, formHeight);
+        m_holes->setGeometry(m_tableWidth + toOutput, 0, HoleListPanel::kWidth, formHeight);
     }
     m_preview->setGeometry(formWidth() + toOutput, 0, kPreviewWidth + extra.width() - toOutput,
                            formHeight);
@@ -469,7 +466,7 @@ void OperationWindow::showHoleCount() {
 
 // The hole list sits between the form and the preview.
 int OperationWindow::formWidth() const {
-    return m_op.window.width + (m_holes != nullptr ? HoleListPanel::kWidth : 0);
+    return m_tableWidth + (m_holes != nullptr ? HoleListPanel::kWidth : 0);
 }
 
 void OperationWindow::buildHoleList() {
@@ -478,7 +475,7 @@ void OperationWindow::buildHoleList() {
     }
     m_holes = new HoleListPanel(
         m_state.window(m_op).holes, m_op, [this] { return readFields(); }, m_canvas);
-    m_holes->setGeometry(m_op.window.width, 0, HoleListPanel::kWidth, m_op.window.height);
+    m_holes->setGeometry(m_tableWidth, 0, HoleListPanel::kWidth, m_op.window.height);
     connect(m_holes, &HoleListPanel::listChanged, this, &OperationWindow::showHoleCount);
     connect(m_holes, &HoleListPanel::listChanged, this, &OperationWindow::markStale);
     connect(m_holes, &HoleListPanel::holeChosen, this, &OperationWindow::onHoleChosen);

@@ -52,6 +52,9 @@ public:
     // What holds the form, the hole list and the preview, scrolled when the
     // window is smaller than formSize().
     QWidget* canvas() const { return m_canvas; }
+    // The form's width: its table's, more where text boxes widened to show
+    // numbers whole.
+    int tableWidth() const { return m_tableWidth; }
     static constexpr QSize kLeastSize{360, 280};
 
     // The fields or the hole list changed since the last "生成程序": the output
@@ -107,6 +110,7 @@ private:
     QWidget* m_canvas = nullptr;
     QPlainTextEdit* m_output = nullptr;
     QRect m_outputPlace;  // the output box's place in the form
+    int m_tableWidth = 0;
     QLabel* m_status = nullptr;
     bool m_generated = false;  // the output box shows a program of this opening
     PreviewPane* m_preview = nullptr;

@@ -295,7 +295,7 @@ void PreviewPane::listDiagnostics() {
 void PreviewPane::listFieldProblems() {
     for (const FieldProblemItem& field : m_fieldProblems) {
         auto* item = new QListWidgetItem(field.text, m_diagnostics);
-        item->setForeground(kErrorColour);
+        item->setForeground(field.warning ? kWarningColour : kErrorColour);
         item->setToolTip(field.text);
         item->setData(kFieldRole, field.control);
         item->setData(kHoleRole, field.hole);

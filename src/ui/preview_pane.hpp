@@ -20,11 +20,13 @@ class PathView;
 class RunPanel;
 
 // A problem the form check found in a field: the field's control, the line
-// shown and, for a multi-hole window's list, the hole whose text it is.
+// shown and, for a multi-hole window's list, the hole whose text it is. A
+// warning only tells of an unusual value.
 struct FieldProblemItem {
     QString control;
     QString text;
     int hole = -1;
+    bool warning = false;
 };
 
 // Beside an operation's form: the toolpath of its program slot, a summary

@@ -109,6 +109,21 @@ const Case kCases[] = {
     {{{"toolNumber", "3"}, {"holeDiameter", "12"}}, FormCode::TableToolTooLarge, 16.0},
     {{{"toolNumber", "3"}, {"mouthDiameter", "16"}}, FormCode::TableToolTooLarge, 16.0},
     {{{"toolNumber", "3"}, {"mouthDiameter", "16"}}, std::nullopt},
+    // beyond any machining centre: warnings, the number as typed
+    {{{"circleDiameter", "99999999999999999999"}}, FormCode::SizeBeyondMachine},
+    {{{"circleDiameter", "2000"}}, std::nullopt},
+    {{{"holeDiameter", "2000.01"}}, FormCode::SizeBeyondMachine},
+    {{{"startDepth", "-2500"}}, FormCode::SizeBeyondMachine},
+    {{{"workpieceLength", "3000"}}, FormCode::SizeBeyondMachine},
+    {{{"threadPitch", "2001"}}, FormCode::SizeBeyondMachine},
+    {{{"grooveOuterDiameter", "2001"}}, FormCode::SizeBeyondMachine},
+    {{{"feedRate", "50001"}}, FormCode::FeedBeyondMachine},
+    {{{"feedRate", "50000"}}, std::nullopt},
+    {{{"feedRate", "#1*100000"}}, std::nullopt},
+    {{{"spindleSpeed", "60001"}}, FormCode::SpeedBeyondMachine},
+    {{{"spindleSpeed", " 60000 "}}, std::nullopt},
+    {{{"passCount", "100000"}}, std::nullopt},
+    {{{"coordX", "-2500"}}, std::nullopt},
 };
 
 std::string describe(const Case& c) {
@@ -193,6 +208,20 @@ TEST(FormCheck, MessagesNameTheFieldAsItsLabelDoes) {
     EXPECT_EQ(formProblemLine(kMultiHole, checkForm(kMultiHole, texts).at(0), Language::Chinese)
                   .substr(0, std::string_view("字段「每刀深度」").size()),
               "字段「每刀深度」");
+    // A huge number is told as too large, as typed, and only as a warning.
+    texts = typicalTexts(kCircleHole);
+    texts["circleDiameter"] = "99999999999999999999";
+    texts["spindleSpeed"] = "120000";
+    const auto warnings = checkForm(kCircleHole, texts);
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_TRUE(isFormWarning(warnings[0].code) && isFormWarning(warnings[1].code));
+    EXPECT_FALSE(isFormWarning(FormCode::DeeperThan));
+    EXPECT_EQ(
+        formProblemLine(kCircleHole, warnings[0], Language::Chinese),
+        "字段「圆直径」：99999999999999999999 mm 太大，超过 2000 mm，加工中心加工不了，请检查数值");
+    EXPECT_EQ(formProblemMessage(kCircleHole, warnings[1], Language::English),
+              "a spindle speed of 120000 rpm is faster than a machining centre turns (over 60000 "
+              "rpm); check the number");
 }
 
 // A hole keeps its texts as typed: its empty X is a problem, while the

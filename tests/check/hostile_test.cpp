@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <cmath>
+#include <limits>
 #include <regex>
 #include <string>
 
@@ -86,7 +87,10 @@ TEST(Hostile, LargeFiniteNumbersAreWrittenWithAllTheirDigits) {
         << expanded;
     EXPECT_EQ(durationText(59.4), "59 s");
     EXPECT_EQ(durationText(3600 * 24 + 61), "24 h 1 min 1 s");
-    EXPECT_EQ(durationText(6e20), "166666666666666656 h 0 min 0 s");
+    EXPECT_EQ(durationText(9999 * 3600.0), "9999 h 0 min 0 s");
+    EXPECT_EQ(durationText(6e20), "over 10000 h: a value of the program is too large");
+    EXPECT_EQ(durationText(std::numeric_limits<double>::infinity(), Language::Chinese),
+              "超过 10000 小时：程序里有数值太大");
 }
 
 // A long expression in an endless loop: the expression's work counts towards

@@ -128,6 +128,19 @@ TEST_F(FormSimulation, EdgeValuesShowWhereThePartDiffers) {
          goldenWords("ring-groove", {"radialStep=12", "grooveOuterDiameter=100"}),
          {"ring left between passes: 6.00"}},
         {"depth per cut not dividing the depth", goldenWords("multi-hole", {"depthPerCut=4"}), {}},
+        // The last, shallower step is cut as wide as a whole one: the steps'
+        // upper edges still lie on the cone asked for.
+        {"taper with a last step shallower",
+         goldenWords("angled-hole", {"startDepth=2", "finalDepth=5"}),
+         {}},
+        // The climb turns whole turns from the final depth while below the
+        // plane: from 6 deep it ends at 3.5, above a plane 8 deep.
+        {"thread plane below the final depth",
+         goldenWords("thread", {"toolNumber=4", "planeHeight=8", "finalDepth=6"}),
+         {"plane height (the climb's top, depth): 3.50 (asked 8.00, difference -4.50) ✖"}},
+        {"thread plane within a turn of the climb's top",
+         goldenWords("thread", {"toolNumber=4", "planeHeight=5"}),
+         {}},
     };
     for (const FormCase& c : cases) {
         const auto [report, status] = simulate(c.words);

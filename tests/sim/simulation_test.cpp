@@ -93,6 +93,46 @@ TEST(Simulation, FaultsOnTheMaterialNameTheirLine) {
     }
 }
 
+// A fault names the line and the block as executed: in a loop the block
+// count runs on past the line numbers and the moves.
+TEST(Simulation, AFaultInALoopNamesItsLineAndBlock) {
+    const std::string program =
+        "T1 M6\nG0 X0 Y0 Z3.\n#1=0\nWHILE[#1LT2]DO1\nG01 Z-1. F100\nG0 Z3.\n#1=#1+1\nEND1\n"
+        "G0 X20. Z-1.\nM30\n";
+    const SimOutcome out = simulateText(program, table({{1, 6.0, 0}}));
+    ASSERT_EQ(out.faults.size(), 1u);
+    EXPECT_EQ(out.faults[0].code, FaultCode::RapidCutsMaterial);
+    EXPECT_EQ(out.faults[0].line, 9);
+    // Three blocks before the loop, two turns of five (WHILE, three, END),
+    // and the WHILE that ends it.
+    EXPECT_EQ(out.faults[0].block, 14);
+}
+
+// The holder is a cylinder above the stick-out: it meets a pin standing in
+// the tool's way before the tool cuts the pin down, unless it stands high enough.
+TEST(Simulation, HolderMeetsAPinBeforeTheToolCutsIt) {
+    const std::string program = "T2 M6\nG0 X-40. Y0 Z5.\nG0 Z-10.\nG01 X40. F500\nG0 Z30.\nM30\n";
+    SimOptions pin;
+    pin.stock = StockBox{-1, -3, 1, 3, 0, -20};  // narrower than the tool
+    pin.cell = 0.05;
+    struct Case {
+        double stickOut;
+        std::size_t faults;
+    };
+    for (const Case c : {Case{5.0, 1}, Case{15.0, 0}}) {
+        const SimOutcome out =
+            simulateText(program, table({{2, 10.0, 0, 0.0, 12.0, c.stickOut, 30.0}}), pin);
+        ASSERT_EQ(out.status, SimStatus::Done);
+        ASSERT_EQ(out.faults.size(), c.faults) << "stick-out " << c.stickOut;
+        if (c.faults > 0) {
+            EXPECT_EQ(out.faults[0].code, FaultCode::HolderHitsStock);
+            EXPECT_EQ(out.faults[0].line, 4);
+            EXPECT_NEAR(out.faults[0].depth, 5.0, 1e-3);
+        }
+        EXPECT_FLOAT_EQ(out.field.heightAt(0, 0), -10.0F) << "the tool cuts the pin either way";
+    }
+}
+
 TEST(Simulation, BadInputIsToldAndNeverReachesTheField) {
     const check::ToolTable tools = table({{1, 10.0, 0}});
     const std::string program = "T1 M6\nG0 X0 Y0 Z3.\nG01 Z-1. F100\nX50.\nM30\n";

@@ -102,7 +102,9 @@ TEST_F(DesktopHabitsTest, ResizingGivesTheRoomToTheOutputBoxAndThePreview) {
     for (const Operation* op : {&kCircleHole, &kMultiThread}) {
         SCOPED_TRACE(op->id);
         OperationWindow* window = openDirectly(*op);
-        const QSize least = window->size();
+        // The whole form; a tall one opens shorter, to fit the screen.
+        const QSize least = window->canvas()->minimumSize();
+        window->resize(least);
         const QRect out = outputBox(window)->geometry();
         const QRect pane = window->preview()->geometry();
         const QPoint generate = window->findChild<QPushButton*>(qtText(op->generateButton))->pos();
@@ -111,7 +113,7 @@ TEST_F(DesktopHabitsTest, ResizingGivesTheRoomToTheOutputBoxAndThePreview) {
         EXPECT_EQ(window->preview()->geometry(), pane.adjusted(100, 0, 200, 100));
         EXPECT_EQ(window->findChild<QPushButton*>(qtText(op->generateButton))->pos(), generate);
         if (window->holeList() != nullptr) {
-            EXPECT_EQ(window->holeList()->x(), op->window.width + 100);
+            EXPECT_EQ(window->holeList()->x(), window->tableWidth() + 100);
             EXPECT_EQ(window->holeList()->height(), op->window.height + 100);
         }
         auto* toggle = window->findChild<QPushButton*>(QStringLiteral("按钮_预览"));

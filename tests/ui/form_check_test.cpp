@@ -2,9 +2,11 @@
 // its line in the preview leads to it, and the program is what it always was.
 #include <QApplication>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextBlock>
 
@@ -53,6 +55,7 @@ public:
     }
 
     static bool marked(const QLineEdit* e) { return e->property(kFieldProblemProperty).toBool(); }
+    static bool warned(const QLineEdit* e) { return e->property(kFieldWarningProperty).toBool(); }
 
     static QListWidget* list(OperationWindow* window) {
         return window->preview()->findChild<QListWidget*>();
@@ -148,6 +151,67 @@ TEST_F(FormCheckWindow, ToolFromTheToolTableAgainstTheHole) {
     type(window, "圆直径", QStringLiteral("24"));
     generate(window);
     EXPECT_FALSE(marked(edit(window, "toolNumber")));
+    closeWindow(window);
+}
+
+// Values no machining centre holds are warned of in amber beside the form:
+// Generate is not held back, the text is kept, the program is the
+// generator's, and a huge number is never told as a cycle time of years.
+TEST_F(FormCheckWindow, ShopFloorSanityWarnsAndNeverBlocks) {
+    struct Case {
+        std::string_view field;
+        QString typed;
+        QString told;
+    };
+    const Case cases[] = {
+        {"circleDiameter", QStringLiteral("99999999999999999999"),
+         QStringLiteral(
+             "99999999999999999999 mm 太大，超过 2000 mm，加工中心加工不了，请检查数值")},
+        {"finalDepth", QStringLiteral("2500"),
+         QStringLiteral("2500 mm 太大，超过 2000 mm，加工中心加工不了，请检查数值")},
+        {"feedRate", QStringLiteral("60000"),
+         QStringLiteral("进给 60000 mm/min 太大，超过 50000 mm/min，加工中心达不到，请检查数值")},
+        {"spindleSpeed", QStringLiteral("80000"),
+         QStringLiteral("转速 80000 转/分 太大，超过 60000 转/分，加工中心主轴达不到，请检查数值")},
+    };
+    start();
+    OperationWindow* window = open(kCircleHole);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field));
+        fill(window, kCircleHoleTexts);
+        QLineEdit* field = edit(window, c.field);
+        field->setText(c.typed);
+        generate(window);
+        EXPECT_TRUE(warned(field));
+        EXPECT_FALSE(marked(field)) << "a warning, not a fault";
+        EXPECT_EQ(field->toolTip(), c.told);
+        EXPECT_EQ(field->text(), c.typed);
+        EXPECT_EQ(state->window(kCircleHole).programSlot, generatedWithoutWindow(window));
+        ASSERT_EQ(window->preview()->fieldRows(), 1);
+        const QListWidgetItem* line = list(window)->item(0);
+        EXPECT_TRUE(line->text().endsWith(c.told));
+        EXPECT_NE(line->foreground().color(), QColor(190, 0, 0)) << "not the fault's red";
+        for (const Field& f : kCircleHole.fields) {
+            EXPECT_EQ(warned(edit(window, f.name)), f.name == c.field) << f.name;
+        }
+        QStringList said;
+        for (const QLabel* label : window->preview()->findChildren<QLabel*>()) {
+            said << label->text();
+        }
+        const QString summary = said.join('\n');
+        EXPECT_FALSE(summary.contains(QRegularExpression(QStringLiteral("[0-9]{6,} 小时"))))
+            << summary.toStdString();
+        if (c.field == "circleDiameter") {
+            EXPECT_TRUE(summary.contains(QStringLiteral("超过 10000 小时")))
+                << summary.toStdString();
+        }
+    }
+    // Put right, the mark goes at the next Generate.
+    fill(window, kCircleHoleTexts);
+    generate(window);
+    EXPECT_FALSE(warned(edit(window, "spindleSpeed")));
+    EXPECT_TRUE(edit(window, "spindleSpeed")->styleSheet().isEmpty());
+    EXPECT_EQ(window->preview()->fieldRows(), 0);
     closeWindow(window);
 }
 

@@ -2,6 +2,8 @@
 // window, the export and the guard against a second program on the workspace.
 #include <unistd.h>
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <fstream>
@@ -403,10 +405,15 @@ TEST_F(MainWindowTest, SettingsAreShownAndStored) {
         const char* workOffset;
         const char* storedHeight;
         const char* shownNext;
+        const char* storedOffset;
     };
     const Case cases[] = {
-        {"30", "54", "30.", "30"}, {"25", "55", "25.", "25"}, {"25.5", "G59", "25.5", "25.5"},
-        {"25.", "", "25.", "25"},  {"", "54.1", ".", ""},     {"3.0.", "54", "3.0.", "3.0."},
+        {"30", "54", "30.", "30", "54"},
+        {"25", "55", "25.", "25", "55"},
+        {"25.5", "G59", "25.5", "25.5", "59"},
+        {"25.", " 56 ", "25.", "25", "56"},
+        {"", "g57", ".", "", "57"},
+        {"3.0.", "54", "3.0.", "3.0.", "54"},
     };
     start();
     SettingsWindow* settings = openSettings(main);
@@ -423,11 +430,54 @@ TEST_F(MainWindowTest, SettingsAreShownAndStored) {
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(main->findChild<SettingsWindow*>(), nullptr);
         EXPECT_EQ(state->settings.safeHeight, c.storedHeight);
-        EXPECT_EQ(state->settings.workOffset, c.workOffset);
+        EXPECT_EQ(state->settings.workOffset, c.storedOffset);
         settings = openSettings(main);
         EXPECT_EQ(text(settings, "编辑框1"), QString::fromUtf8(c.shownNext));
+        EXPECT_EQ(text(settings, "编辑框2"), QString::fromUtf8(c.storedOffset));
         closeWindow(settings);
     }
+}
+
+// A work offset with no G54..G59 behind it would put a word the control
+// refuses (or a bare "G") into every program: "确定" says so beneath the
+// fields, stores nothing, and the window keeps what was typed.
+TEST_F(MainWindowTest, SettingsRefuseAWorkOffsetOutside54To59) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "坐标没有填写：请填写 54～59 之间的数字（54 即 G54）。"},
+        {"   ", "坐标没有填写：请填写 54～59 之间的数字（54 即 G54）。"},
+        {"60", "「60」不是工件坐标系：请填写 54～59 之间的数字（54 即 G54）。"},
+        {"G60", "「G60」不是工件坐标系：请填写 54～59 之间的数字（54 即 G54）。"},
+        {"53", "「53」不是工件坐标系：请填写 54～59 之间的数字（54 即 G54）。"},
+        {"054", "「054」不是工件坐标系：请填写 54～59 之间的数字（54 即 G54）。"},
+        {"５５", "「５５」不是工件坐标系：请填写 54～59 之间的数字（54 即 G54）。"},
+        {"GG55", "「GG55」不是工件坐标系：请填写 54～59 之间的数字（54 即 G54）。"},
+        {"54.1", "不支持附加坐标系「54.1」：请填写 54～59 之间的数字（54 即 G54）。"},
+        {"54.1 P2", "不支持附加坐标系「54.1 P2」：请填写 54～59 之间的数字（54 即 G54）。"},
+    };
+    start();
+    for (const auto& [typed, told] : cases) {
+        SCOPED_TRACE(typed);
+        SettingsWindow* settings = openSettings(main);
+        type(settings, "编辑框1", "40");
+        // As an input method commits it: full-width digits have no key.
+        settings->findChild<QLineEdit*>(QStringLiteral("编辑框2"))
+            ->setText(QString::fromUtf8(typed));
+        click(settings, "按钮1");
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(main->findChild<SettingsWindow*>(), settings) << "the window stays open";
+        const auto* problem = settings->findChild<QLabel*>(QStringLiteral("坐标提示"));
+        ASSERT_NE(problem, nullptr);
+        EXPECT_TRUE(problem->isVisible());
+        EXPECT_EQ(problem->text(), QString::fromUtf8(told));
+        EXPECT_TRUE(settings->rect().contains(problem->geometry())) << "the message is in sight";
+        EXPECT_EQ(text(settings, "编辑框2"), QString::fromUtf8(typed));
+        EXPECT_EQ(state->settings.safeHeight, "30.");
+        EXPECT_EQ(state->settings.workOffset, "54");
+        closeWindow(settings);
+    }
+    OperationWindow* circle = launch(kCircleHole);
+    click(circle, kCircleHole.generateButton);
+    EXPECT_TRUE(output(circle).contains("G0 G90 G54 X0 Y0"));
 }
 
 TEST_F(MainWindowTest, SettingsReachTheNextProgramOnly) {

@@ -70,19 +70,28 @@ QString caption(const QWidget* widget) {
 class WindowForm : public DesktopTest, public testing::WithParamInterface<const Operation*> {};
 
 // Every control of the table is there by its name, of its kind, in its group
-// box, at its place and size; labels may only grow to the right.
+// box, at its place and size; labels and text boxes may only grow to the
+// right, and what lies right of a grown text box moves along.
 TEST_P(WindowForm, MatchesTheTable) {
     const Operation& op = *GetParam();
     start();
     OperationWindow* window = openDirectly(op);
     EXPECT_EQ(window->windowTitle(), qtText(op.title));
+    // The output box is the form's right part: the form widens as far as the
+    // text boxes pushed it.
+    const auto* out = window->findChild<QPlainTextEdit*>(qtText(kOutputBox));
+    const int widened = out->x() - findControl(op, kOutputBox)->rect.x;
+    EXPECT_GE(widened, 0);
+    EXPECT_EQ(window->tableWidth(), op.window.width + widened);
     // The hole list and the preview widen the window, and a strip under the
     // form holds the preview's button.
     const int holeList = op.multiHole != nullptr ? HoleListPanel::kWidth : 0;
     const QSize size(
-        op.window.width + holeList + OperationWindow::kPreviewWidth,
+        window->tableWidth() + holeList + OperationWindow::kPreviewWidth,
         op.window.height + OperationWindow::kStripHeight + OperationWindow::kStatusHeight);
-    EXPECT_EQ(window->size(), size.boundedTo(window->screen()->availableGeometry().size()));
+    // Opened before the window system frames it: room for a desktop's frame.
+    const QSize room = window->screen()->availableGeometry().size() - kUsualWindowFrame;
+    EXPECT_EQ(window->size(), size.boundedTo(room));
     EXPECT_EQ(window->canvas()->minimumSize(), size);
     for (const Control& c : op.controls) {
         SCOPED_TRACE(c.name);
@@ -97,9 +106,13 @@ TEST_P(WindowForm, MatchesTheTable) {
         EXPECT_EQ(widget->parentWidget() == window->canvas() ? QString()
                                                              : widget->parentWidget()->objectName(),
                   parent);
-        EXPECT_EQ(widget->pos(), QPoint(c.rect.x, c.rect.y));
+        EXPECT_GE(widget->x(), c.rect.x);
+        EXPECT_LE(widget->x(), c.rect.x + widened);
+        EXPECT_EQ(widget->y(), c.rect.y);
         EXPECT_EQ(widget->height(), c.rect.height);
-        if (c.kind == ControlKind::Label) {
+        const bool grows = c.kind == ControlKind::Label || c.kind == ControlKind::EditBox ||
+                           c.kind == ControlKind::GroupBox;
+        if (grows) {
             EXPECT_GE(widget->width(), c.rect.width);
         } else {
             EXPECT_EQ(widget->width(), c.rect.width);
@@ -117,7 +130,6 @@ TEST_P(WindowForm, MatchesTheTable) {
         auto* count = window->findChild<QLabel*>(qtText(op.multiHole->countLabel));
         EXPECT_EQ(count->parentWidget()->childAt(count->geometry().center()), count);
     }
-    const auto* out = window->findChild<QPlainTextEdit*>(qtText(kOutputBox));
     EXPECT_TRUE(out->toPlainText().isEmpty());
     EXPECT_FALSE(out->isReadOnly());
     EXPECT_EQ(out->lineWrapMode(), QPlainTextEdit::WidgetWidth);

@@ -125,7 +125,7 @@ TEST_P(EveryWindowPreview, ShowsTheProgramSlotBesideTheForm) {
     // A multi-hole slot runs with its subprogram, so nothing is missing.
     EXPECT_FALSE(window->preview()->shownCheck()->result.hasError());
     const QRect pane = window->preview()->geometry();
-    const int form = op.window.width + (op.multiHole != nullptr ? HoleListPanel::kWidth : 0);
+    const int form = window->tableWidth() + (op.multiHole != nullptr ? HoleListPanel::kWidth : 0);
     EXPECT_EQ(pane, QRect(form, 0, OperationWindow::kPreviewWidth, op.window.height));
     EXPECT_EQ(window->width(), form + OperationWindow::kPreviewWidth);
     for (const Control& c : op.controls) {
@@ -443,7 +443,7 @@ TEST_F(PreviewTest, HidingLastsForTheRun) {
     OperationWindow* circle = generate(kCircleHole, typicalArgs(kCircleHole));
     click(circle, kToggle);
     EXPECT_FALSE(previewShown(circle));
-    EXPECT_EQ(circle->width(), kCircleHole.window.width);
+    EXPECT_EQ(circle->width(), circle->tableWidth());
     EXPECT_EQ(circle->findChild<QPushButton*>(qtText(kToggle))->text(), QStringLiteral("显示预览"));
     closeWindow(circle);
 
@@ -452,11 +452,11 @@ TEST_F(PreviewTest, HidingLastsForTheRun) {
     // A pane generated behind while hidden shows the program when shown.
     OperationWindow* face = generate(kFace, typicalArgs(kFace));
     EXPECT_FALSE(previewShown(face));
-    EXPECT_EQ(face->width(), kFace.window.width);
+    EXPECT_EQ(face->width(), face->tableWidth());
     click(face, kToggle);
     waitForPreview(face);
     EXPECT_TRUE(previewShown(face));
-    EXPECT_EQ(face->width(), kFace.window.width + OperationWindow::kPreviewWidth);
+    EXPECT_EQ(face->width(), face->tableWidth() + OperationWindow::kPreviewWidth);
     expectPaneShowsSlot(face);
     closeWindow(circle);
 

@@ -21,6 +21,7 @@
 #include "ui/check_runner.hpp"
 #include "ui/form.hpp"
 #include "ui/hole_list_panel.hpp"
+#include "ui/machine_profile_window.hpp"
 #include "ui/path_view.hpp"
 #include "ui/preview_pane.hpp"
 #include "ui/settings_window.hpp"
@@ -61,11 +62,22 @@ TEST_F(ShopFloorTest, EveryWindowFitsTheScreen) {
     start();
     const QRect room = main->screen()->availableGeometry();
     ASSERT_EQ(room.size(), kShopScreen) << "the tests' screen";
-    std::vector<QWidget*> windows{main};
+    // As it opens, with a desktop's title bar and edges: the test's screen
+    // draws no title bar.
+    const auto expectFits = [&room](const QWidget* window) {
+        SCOPED_TRACE(window->windowTitle().toStdString());
+        EXPECT_LE(window->minimumWidth(), kShopScreen.width());
+        EXPECT_LE(window->minimumHeight(), kShopScreen.height());
+        ASSERT_EQ(windowFrame(window), kUsualWindowFrame);
+        const QRect framed(window->pos(), window->size() + kUsualWindowFrame);
+        EXPECT_TRUE(room.contains(framed))
+            << framed.x() << "," << framed.y() << " " << framed.width() << "x" << framed.height();
+    };
+    expectFits(main);
     for (const Operation* op : catalog()) {
         OperationWindow* window = launch(*op);
         ASSERT_NE(window, nullptr) << op->id;
-        windows.push_back(window);
+        expectFits(window);
         QScrollArea* scroll = window->findChild<QScrollArea*>();
         // Reachable: the scroll area's content holds every control.
         const QRect content(QPoint(), window->canvas()->minimumSize());
@@ -80,20 +92,76 @@ TEST_F(ShopFloorTest, EveryWindowFitsTheScreen) {
         EXPECT_GT(scroll->horizontalScrollBar()->maximum(), 0) << op->id;
         if (op->mode == WindowMode::Modal) {
             closeWindow(window);  // the next launcher is blocked otherwise
-            windows.pop_back();
+        }
+    }
+    click(main, "按钮_设置窗口");
+    expectFits(main->findChild<SettingsWindow*>());
+    main->showToolTable();
+    expectFits(main->toolTableWindow());
+}
+
+// A number of ten characters shows whole, without scrolling inside the box.
+void expectShowsWhole(QLineEdit* edit, const std::string& where) {
+    const QString number = QStringLiteral("-1234.5678");
+    const QString before = edit->text();
+    edit->setText(number);
+    edit->setCursorPosition(0);
+    edit->grab();  // the box scrolls to its cursor when painted
+    const int start = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+    edit->setCursorPosition(static_cast<int>(number.size()));
+    edit->grab();
+    const int end = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+    EXPECT_GE(end - start, edit->fontMetrics().horizontalAdvance(number))
+        << where << " " << edit->objectName().toStdString() << " is " << edit->width()
+        << " px wide";
+    edit->setText(before);
+}
+
+// Every text box of every window, and the forms keep their order: controls
+// that lay side by side in the form's table still do, none over another.
+TEST_F(ShopFloorTest, EveryFieldShowsATenCharacterNumber) {
+    start();
+    std::vector<QWidget*> windows{main};
+    for (const Operation* op : catalog()) {
+        OperationWindow* window = launch(*op);
+        ASSERT_NE(window, nullptr) << op->id;
+        for (QLineEdit* edit : window->findChildren<QLineEdit*>()) {
+            expectShowsWhole(edit, std::string(op->id));
+        }
+        for (const Control& a : op->controls) {
+            for (const Control& b : op->controls) {
+                const QRect ta(a.rect.x, a.rect.y, a.rect.width, a.rect.height);
+                const QRect tb(b.rect.x, b.rect.y, b.rect.width, b.rect.height);
+                auto* wa = window->findChild<QWidget*>(qtText(a.name));
+                auto* wb = window->findChild<QWidget*>(qtText(b.name));
+                if (a.parent != b.parent || wa == nullptr || wb == nullptr || wa == wb ||
+                    ta.right() >= tb.left() || ta.bottom() < tb.top() || ta.top() > tb.bottom()) {
+                    continue;
+                }
+                EXPECT_LT(wa->geometry().right(), wb->geometry().left())
+                    << op->id << ": " << a.name << " left of " << b.name;
+            }
+        }
+        if (op->mode == WindowMode::Modal) {
+            closeWindow(window);
         }
     }
     click(main, "按钮_设置窗口");
     windows.push_back(main->findChild<SettingsWindow*>());
     main->showToolTable();
     windows.push_back(main->toolTableWindow());
+    click(main, "按钮_机床参数");
+    windows.push_back(main->machineProfileWindow());
+    main->showWorkspaceList();
+    windows.push_back(main->workspaceList());
+    QApplication::processEvents();  // their layouts place the boxes
     for (QWidget* window : windows) {
-        SCOPED_TRACE(window->windowTitle().toStdString());
-        EXPECT_LE(window->minimumWidth(), kShopScreen.width());
-        EXPECT_LE(window->minimumHeight(), kShopScreen.height());
-        EXPECT_TRUE(room.contains(window->frameGeometry()))
-            << window->frameGeometry().x() << "," << window->frameGeometry().y() << " "
-            << window->frameGeometry().width() << "x" << window->frameGeometry().height();
+        ASSERT_NE(window, nullptr);
+        for (QLineEdit* edit : window->findChildren<QLineEdit*>()) {
+            if (edit->window() == window && edit->isVisible()) {
+                expectShowsWhole(edit, window->windowTitle().toStdString());
+            }
+        }
     }
 }
 

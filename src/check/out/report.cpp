@@ -115,6 +115,11 @@ std::string jsonCircle(const CircleCut& c) {
 }  // namespace
 
 std::string durationText(double seconds, Language language) {
+    // A year of machining is no cycle time; a huge number typed in a field is.
+    constexpr double kLongestHours = 10000;
+    if (!(seconds < kLongestHours * 3600)) {
+        return phrase(Phrase::OverHours, language, {formatShort(kLongestHours, 0)});
+    }
     const double total = std::round(seconds);
     if (total < 60) {
         return phrase(Phrase::Seconds, language, {formatShort(total, 0)});

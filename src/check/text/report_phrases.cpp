@@ -49,6 +49,8 @@ constexpr TextRow<Phrase> kPhrases[] = {
     {Phrase::ProgrammedPathTotals,
      "lengths and cycle time are of the programmed path, not the tool centre: a radius is unknown",
      "长度和加工时间按编程路径计算，而不是刀具中心路径：有刀具半径未知"},
+    {Phrase::OverHours, "over {0} h: a value of the program is too large",
+     "超过 {0} 小时：程序里有数值太大"},
 };
 
 static_assert(rowsIndexedByKey(kPhrases, kPhraseCount), "one row per phrase, indexed by it");

@@ -45,9 +45,10 @@ enum class Phrase {
     NoFeedMoves,
     MovesDrawn,
     ProgrammedPathTotals,
+    OverHours,
 };
 
-constexpr int kPhraseCount = static_cast<int>(Phrase::ProgrammedPathTotals) + 1;
+constexpr int kPhraseCount = static_cast<int>(Phrase::OverHours) + 1;
 
 std::string_view phraseTemplate(Phrase phrase, Language language);
 
