@@ -85,7 +85,7 @@ void RunWriter::motion(const NcBlock& nc, const Words& w, const ModalState& next
             if (w.has(kAxes[i])) {
                 text +=
                     std::string(" ") + kAddressLetters[static_cast<int>(kAxes[i])] +
-                    formatNumber(next.absolute ? planned.moves[0].end.*kMember[i] : w[kAxes[i]]);
+                    formatAddress(next.absolute ? planned.moves[0].end.*kMember[i] : w[kAxes[i]]);
             }
         }
         line(text, moves);
