@@ -611,4 +611,192 @@
         <translation>工作区里已有另一个 O%1 子程序，没有替换。</translation>
     </message>
 </context>
+<context>
+    <name>Prompts</name>
+    <message>
+        <source>工艺单 (*.pdf)</source>
+        <translation>工艺单 (*.pdf)</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>子程序第 %1 行</source>
+        <translation>子程序第 %1 行</translation>
+    </message>
+    <message>
+        <source>第 %1 行</source>
+        <translation>第 %1 行</translation>
+    </message>
+</context>
+<context>
+    <name>tesmara::ui::PartView</name>
+    <message>
+        <source>复位</source>
+        <translation>复位</translation>
+    </message>
+    <message>
+        <source>回到原来的角度和大小</source>
+        <translation>回到原来的角度和大小</translation>
+    </message>
+    <message>
+        <source>X%1 Y%2 Z%3</source>
+        <translation>X%1 Y%2 Z%3</translation>
+    </message>
+    <message>
+        <source>  第 %1 段切到这里</source>
+        <translation>  第 %1 段切到这里</translation>
+    </message>
+    <message>
+        <source>  未切削</source>
+        <translation>  未切削</translation>
+    </message>
+</context>
+<context>
+    <name>tesmara::ui::RunPanel</name>
+    <message>
+        <source>运行到此行</source>
+        <translation>运行到此行</translation>
+    </message>
+    <message>
+        <source>运行到报错处</source>
+        <translation>运行到报错处</translation>
+    </message>
+    <message>
+        <source>按“生成程序”后，这里显示加工后的工件</source>
+        <translation>按“生成程序”后，这里显示加工后的工件</translation>
+    </message>
+    <message>
+        <source>正在模拟工件……</source>
+        <translation>正在模拟工件……</translation>
+    </message>
+    <message>
+        <source>没有可显示的工件</source>
+        <translation>没有可显示的工件</translation>
+    </message>
+    <message>
+        <source>没有切到材料，没有可显示的工件</source>
+        <translation>没有切到材料，没有可显示的工件</translation>
+    </message>
+    <message>
+        <source>模拟到第 %1 段为止</source>
+        <translation>模拟到第 %1 段为止</translation>
+    </message>
+    <message>
+        <source>从头再找到这一行</source>
+        <translation>从头再找到这一行</translation>
+    </message>
+    <message>
+        <source>%1 没有执行过</source>
+        <translation>%1 没有执行过</translation>
+    </message>
+    <message>
+        <source>报错：%1</source>
+        <translation>报错：%1</translation>
+    </message>
+    <message>
+        <source>路径</source>
+        <translation>路径</translation>
+    </message>
+    <message>
+        <source>工件</source>
+        <translation>工件</translation>
+    </message>
+    <message>
+        <source>剖面</source>
+        <translation>剖面</translation>
+    </message>
+    <message>
+        <source>变量</source>
+        <translation>变量</translation>
+    </message>
+</context>
+<context>
+    <name>tesmara::ui::SectionView</name>
+    <message>
+        <source>按“生成程序”后，这里显示工件剖面</source>
+        <translation>按“生成程序”后，这里显示工件剖面</translation>
+    </message>
+    <message>
+        <source>在上图中拖一条线，这里显示沿线的剖面</source>
+        <translation>在上图中拖一条线，这里显示沿线的剖面</translation>
+    </message>
+    <message>
+        <source>线长 %1 mm · 最深 %2 mm · 切宽 %3 mm</source>
+        <translation>线长 %1 mm · 最深 %2 mm · 切宽 %3 mm</translation>
+    </message>
+</context>
+<context>
+    <name>tesmara::ui::TimelineBar</name>
+    <message>
+        <source>后退一段（←）</source>
+        <translation>后退一段（←）</translation>
+    </message>
+    <message>
+        <source>前进一段（→）</source>
+        <translation>前进一段（→）</translation>
+    </message>
+    <message>
+        <source>1×</source>
+        <translation>1×</translation>
+    </message>
+    <message>
+        <source>10×</source>
+        <translation>10×</translation>
+    </message>
+    <message>
+        <source>到结束</source>
+        <translation>到结束</translation>
+    </message>
+    <message>
+        <source>没有可播放的程序段</source>
+        <translation>没有可播放的程序段</translation>
+    </message>
+    <message>
+        <source>第 %1 / %2 段 · %3 / %4</source>
+        <translation>第 %1 / %2 段 · %3 / %4</translation>
+    </message>
+    <message>
+        <source>第 %1 / %2 段</source>
+        <translation>第 %1 / %2 段</translation>
+    </message>
+    <message>
+        <source>暂停</source>
+        <translation>暂停</translation>
+    </message>
+    <message>
+        <source>播放</source>
+        <translation>播放</translation>
+    </message>
+    <message>
+        <source>G16 极点 X%1 Y%2</source>
+        <translation>G16 极点 X%1 Y%2</translation>
+    </message>
+</context>
+<context>
+    <name>tesmara::ui::VariablesTable</name>
+    <message>
+        <source>变量</source>
+        <translation>变量</translation>
+    </message>
+    <message>
+        <source>值</source>
+        <translation>值</translation>
+    </message>
+    <message>
+        <source>最后设定</source>
+        <translation>最后设定</translation>
+    </message>
+    <message>
+        <source>空</source>
+        <translation>空</translation>
+    </message>
+</context>
+<context>
+    <name>tesmara::ui::WorkspaceListWindow</name>
+    <message>
+        <source>工艺单</source>
+        <translation>工艺单</translation>
+    </message>
+</context>
 </TS>

@@ -56,7 +56,8 @@ double pathAccel(std::initializer_list<AxisShare> axes) {
 
 CycleTimer::CycleTimer(const MachineProfile& profile) : m_profile(profile) {}
 
-void CycleTimer::modes(const check::Modes& modes, const check::Place&) {
+void CycleTimer::modes(const check::Modes& modes, const check::Place& place) {
+    m_block = place.block;
     if (modes.tool != m_tool && modes.tool != 0) {
         changeTool(modes.tool);
     }
@@ -65,7 +66,8 @@ void CycleTimer::modes(const check::Modes& modes, const check::Place&) {
     }
 }
 
-void CycleTimer::move(const check::Segment& segment, const check::Place&) {
+void CycleTimer::move(const check::Segment& segment, const check::Place& place) {
+    m_block = place.block;
     startSpindle(segment);
     if (segment.kind == check::MoveKind::Rapid) {
         rapid(segment);
@@ -74,7 +76,8 @@ void CycleTimer::move(const check::Segment& segment, const check::Place&) {
     }
 }
 
-void CycleTimer::toolChange(int tool, const check::Place&) {
+void CycleTimer::toolChange(int tool, const check::Place& place) {
+    m_block = place.block;
     if (tool != m_tool) {
         changeTool(tool);
     }
@@ -83,14 +86,15 @@ void CycleTimer::toolChange(int tool, const check::Place&) {
 // The control stops the spindle for the change; the next M3 starts it again.
 void CycleTimer::changeTool(int tool) {
     flush();
-    m_time.toolChange += m_profile.toolChangeSeconds;
+    spend(m_time.toolChange, m_profile.toolChangeSeconds, m_block);
     m_spindleTurning = false;
     m_tool = tool;
 }
 
-void CycleTimer::dwell(double seconds, const check::Place&) {
+void CycleTimer::dwell(double seconds, const check::Place& place) {
+    m_block = place.block;
     flush();
-    m_time.other += std::max(seconds, 0.0);
+    spend(m_time.other, std::max(seconds, 0.0), m_block);
 }
 
 void CycleTimer::end(check::EndReason, std::int64_t) {
@@ -101,7 +105,7 @@ void CycleTimer::end(check::EndReason, std::int64_t) {
 void CycleTimer::startSpindle(const check::Segment& segment) {
     if (segment.spindle > 0.0 && !m_spindleTurning) {
         flush();
-        m_time.other += m_profile.spindleStartSeconds;
+        spend(m_time.other, m_profile.spindleStartSeconds, m_block);
         m_spindleTurning = true;
     }
 }
@@ -122,7 +126,7 @@ void CycleTimer::rapid(const check::Segment& s) {
                 std::max(longest, travelTime(std::fabs(distance), 0.0, 0.0, rate / 60.0, accel));
         }
     }
-    m_time.rapid += longest;
+    spend(m_time.rapid, longest, m_block);
 }
 
 void CycleTimer::feed(const check::Segment& s) {
@@ -170,7 +174,7 @@ void CycleTimer::feed(const check::Segment& s) {
             first.x * m_lastDirection.x + first.y * m_lastDirection.y + first.z * m_lastDirection.z;
         junction = m_profile.lookAhead * std::min(top, m_lastMaxSpeed) * std::max(cosine, 0.0);
     }
-    m_pending.push_back({length, top, accel, junction});
+    m_pending.push_back({length, top, accel, junction, m_block});
     m_lastDirection = last;
     m_lastMaxSpeed = top;
     if (m_pending.size() >= 2 * kWindow) {
@@ -201,10 +205,36 @@ void CycleTimer::plan(bool all) {
     const std::size_t timed = all ? n : kWindow;
     for (std::size_t j = 0; j < timed; ++j) {
         const Pending& p = m_pending[j];
-        m_time.cutting += travelTime(p.length, m_entry[j], m_entry[j + 1], p.maxSpeed, p.accel);
+        spend(m_time.cutting, travelTime(p.length, m_entry[j], m_entry[j + 1], p.maxSpeed, p.accel),
+              p.block);
     }
     m_chainEntry = all ? 0.0 : m_entry[timed];
     m_pending.erase(m_pending.begin(), m_pending.begin() + static_cast<std::ptrdiff_t>(timed));
+}
+
+void CycleTimer::spend(double& part, double seconds, std::int64_t block) {
+    part += seconds;
+    if (!m_keepBlocks || block < 0) {
+        return;
+    }
+    const auto index = static_cast<std::size_t>(block);
+    if (index >= m_blockSeconds.size()) {
+        m_blockSeconds.resize(index + 1, 0.0);
+    }
+    m_blockSeconds[index] += seconds;
+}
+
+std::vector<float> CycleTimer::blockEnds(std::int64_t blocks) const {
+    if (!m_keepBlocks) {
+        return {};
+    }
+    std::vector<float> ends(static_cast<std::size_t>(std::max<std::int64_t>(blocks, 0)));
+    double elapsed = 0.0;
+    for (std::size_t k = 0; k < ends.size(); ++k) {
+        elapsed += k < m_blockSeconds.size() ? m_blockSeconds[k] : 0.0;
+        ends[k] = static_cast<float>(elapsed);
+    }
+    return ends;
 }
 
 check::CheckResult checkTimed(std::string_view text, const check::CheckOptions& options,

@@ -37,6 +37,11 @@ public:
 
     // Feed moves still waiting for the look-ahead count once end() is called.
     const CycleTime& time() const { return m_time; }
+    // Keeps the time each block takes, for playing a run at the machine's pace.
+    void keepBlockTimes() { m_keepBlocks = true; }
+    // After end(): when each of the first `blocks` blocks ends, in seconds
+    // from the start; empty unless kept.
+    std::vector<float> blockEnds(std::int64_t blocks) const;
     // When the tool in the spindle changes: the modes name the new tool, or the
     // run tells the change itself; each change is counted once.
     void changeTool(int tool);
@@ -53,6 +58,7 @@ private:
         double maxSpeed;  // mm/s
         double accel;     // mm/s² along the path
         double junction;  // mm/s, the most the joint with the move before allows
+        std::int64_t block;
     };
 
     void feed(const check::Segment& segment);
@@ -62,6 +68,8 @@ private:
     void plan(bool all);
     void flush() { plan(true); }
     void startSpindle(const check::Segment& segment);
+    // Adds to one part of the time, and to the block's when they are kept.
+    void spend(double& part, double seconds, std::int64_t block);
 
     MachineProfile m_profile;
     CycleTime m_time;
@@ -71,7 +79,10 @@ private:
     Vector3 m_lastDirection;      // at the end of the last waiting move
     double m_lastMaxSpeed = 0.0;
     bool m_spindleTurning = false;
-    int m_tool = 0;  // in the spindle
+    int m_tool = 0;            // in the spindle
+    std::int64_t m_block = 0;  // of the last event
+    bool m_keepBlocks = false;
+    std::vector<double> m_blockSeconds;  // spent in each block
 };
 
 // Runs `text` as check::checkProgram does and times it on `profile` meanwhile.

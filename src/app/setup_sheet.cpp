@@ -1,7 +1,6 @@
 #include "app/setup_sheet.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <ctime>
 #include <limits>
@@ -27,62 +26,45 @@ constexpr int kPictureHeight = 820;
 // A little coarser than the budget allows, so that the second plan fits.
 constexpr double kCoarser = 1.02;
 
-// What the blocks say that the moves do not: the work offset a program
-// selects and the H register each tool's G43 uses. Comments are skipped.
-struct TextFacts {
-    std::string workOffset;
-    std::map<int, int> lengthRegisters;  // tool → H
-};
-
-TextFacts scanText(std::string_view text) {
-    TextFacts facts;
-    int tool = 0;
-    bool lengthComp = false;
-    int h = 0;
-    const auto endOfBlock = [&] {
-        if (lengthComp && h > 0 && tool > 0) {
-            facts.lengthRegisters.try_emplace(tool, h);
+// What the moves alone do not say, from the run's modes: the work offsets
+// the moves run in, in order, and the H register each tool's G43 uses.
+class ModesFacts final : public check::MoveSink {
+public:
+    // A tool's H is the one set while it is in the spindle: the register
+    // left on from the tool before is not its own.
+    void modes(const check::Modes& modes, const check::Place&) override {
+        const bool set =
+            modes.lengthComp != m_last.lengthComp || modes.lengthRegister != m_last.lengthRegister;
+        if (set && modes.lengthComp && modes.lengthRegister > 0 && modes.tool > 0) {
+            m_lengthRegisters.try_emplace(modes.tool, modes.lengthRegister);
         }
-        lengthComp = false;
-        h = 0;
-    };
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(text[i])));
-        if (c == '(') {
-            i = std::min(text.find(')', i), text.size() - 1);
-            continue;
-        }
-        if (c == '\n') {
-            endOfBlock();
-            continue;
-        }
-        if (c != 'G' && c != 'T' && c != 'H') {
-            continue;
-        }
-        std::size_t end = i + 1;
-        while (end < text.size() &&
-               (std::isdigit(static_cast<unsigned char>(text[end])) != 0 || text[end] == '.')) {
-            ++end;
-        }
-        const std::string_view number = text.substr(i + 1, end - i - 1);
-        if (number.empty() || number.find('.') != std::string_view::npos) {
-            continue;
-        }
-        const int value = std::stoi(std::string(number.substr(0, 6)));
-        if (c == 'T') {
-            tool = value;
-        } else if (c == 'H') {
-            h = value;
-        } else if (value == 43) {
-            lengthComp = true;
-        } else if (value >= 54 && value <= 59 && facts.workOffset.empty()) {
-            facts.workOffset = "G" + std::string(number);
-        }
-        i = end - 1;
+        m_last = modes;
     }
-    endOfBlock();
-    return facts;
-}
+    void move(const check::Segment&, const check::Place&) override {
+        if (std::find(m_offsets.begin(), m_offsets.end(), m_last.workOffset) == m_offsets.end()) {
+            m_offsets.push_back(m_last.workOffset);
+        }
+    }
+
+    // "G54", or "G54、G55" for a program that moves in more than one.
+    std::string workOffsets() const {
+        std::string text;
+        for (const int offset : m_offsets) {
+            text += (text.empty() ? "G" : "、G") + std::to_string(kFirstWorkOffset + offset);
+        }
+        return text;
+    }
+    int lengthRegister(int tool) const {
+        const auto h = m_lengthRegisters.find(tool);
+        return h != m_lengthRegisters.end() ? h->second : 0;
+    }
+
+private:
+    static constexpr int kFirstWorkOffset = 54;
+    check::Modes m_last;
+    std::vector<int> m_offsets;
+    std::map<int, int> m_lengthRegisters;  // tool → H
+};
 
 std::vector<SheetProgram> programsOf(const check::CompiledText& compiled,
                                      const check::CheckResult& result) {
@@ -115,15 +97,13 @@ std::vector<SheetProgram> programsOf(const check::CompiledText& compiled,
     return programs;
 }
 
-std::vector<SheetTool> toolsOf(const check::CheckResult& result, const TextFacts& facts) {
+std::vector<SheetTool> toolsOf(const check::CheckResult& result, const ModesFacts& facts) {
     std::vector<SheetTool> tools;
     for (const int number : result.summary.toolsUsed) {
         SheetTool t;
         t.number = number;
         t.diameter = result.tools.diameter(number);
-        if (const auto h = facts.lengthRegisters.find(number); h != facts.lengthRegisters.end()) {
-            t.lengthRegister = h->second;
-        }
+        t.lengthRegister = facts.lengthRegister(number);
         for (const check::Segment& s : result.segments) {
             if (s.tool != number) {
                 continue;
@@ -289,10 +269,10 @@ SetupSheet buildSetupSheet(const SheetRequest& request) {
     moves.tools = request.options.tools;
     sim::MoveRecorder recorder(moves);
     check::ToolCentre centre(request.options.tools, recorder);
-    check::MoveSink* const listeners[] = {&timer, &centre};
+    ModesFacts facts;
+    check::MoveSink* const listeners[] = {&timer, &centre, &facts};
     check::run(compiled, request.options, sheet.result, listeners);
-    const TextFacts facts = scanText(request.text);
-    sheet.workOffset = facts.workOffset;
+    sheet.workOffset = facts.workOffsets();
     sheet.safeHeight = safeHeightOf(sheet.result, request.options);
     sheet.programs = programsOf(compiled, sheet.result);
     sheet.tools = toolsOf(sheet.result, facts);

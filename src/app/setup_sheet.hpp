@@ -63,7 +63,7 @@ struct SetupSheet {
     std::string jobName;
     std::string date;  // YYYY-MM-DD
     std::vector<SheetProgram> programs;
-    std::string workOffset;  // "G54"; empty when the program selects none
+    std::string workOffset;  // "G54", "G54、G55" for more than one; empty without moves
     std::optional<double> safeHeight;
     std::vector<SheetTool> tools;
     std::vector<SheetHole> holes;

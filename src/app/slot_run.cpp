@@ -115,6 +115,7 @@ SlotCheck playSlotText(const SlotText& slot, const check::CheckOptions& options)
     auto run = std::make_shared<SlotRun>();
     MoveTape told;
     CycleTimer timer(slot.machine);
+    timer.keepBlockTimes();
     const std::array<check::MoveSink*, 3> listeners{&run->timeline, &told, &timer};
     check::run(check::compileText(slot.text), options, played.result, listeners);
     played.machineTime = timer.time();
@@ -122,6 +123,7 @@ SlotCheck playSlotText(const SlotText& slot, const check::CheckOptions& options)
     if (played.result.cancelled) {
         return played;
     }
+    run->timeline.setBlockEnds(timer.blockEnds(run->timeline.blocks()));
     run->moves = MoveTape::centreOf(played.result, told);
     run->tools = played.result.tools;
     run->origins = played.result.summary.localOrigins;

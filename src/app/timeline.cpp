@@ -168,7 +168,20 @@ std::size_t Timeline::memoryBytes() const {
            m_checkpoints.capacity() * sizeof(State) +
            m_modeTable.capacity() * sizeof(check::Modes) +
            m_modeChanges.capacity() * sizeof(ModeChange) +
-           m_moveBlocks.capacity() * sizeof(std::int32_t) + m_moveEnds.capacity() * sizeof(End);
+           m_moveBlocks.capacity() * sizeof(std::int32_t) + m_moveEnds.capacity() * sizeof(End) +
+           m_blockEnds.capacity() * sizeof(float);
+}
+
+double Timeline::secondsAt(std::int64_t k) const {
+    if (m_blockEnds.empty() || k < 0) {
+        return 0.0;
+    }
+    return m_blockEnds[std::min(static_cast<std::size_t>(k), m_blockEnds.size() - 1)];
+}
+
+std::int64_t Timeline::blockAtSeconds(double seconds) const {
+    const auto after = std::upper_bound(m_blockEnds.begin(), m_blockEnds.end(), seconds);
+    return std::max<std::int64_t>(after - m_blockEnds.begin() - 1, 0);
 }
 
 }  // namespace tesmara

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "check/sink.hpp"
@@ -50,6 +51,14 @@ public:
     std::optional<std::int64_t> nextBlockOfLine(int line, std::int64_t after) const;
     std::size_t memoryBytes() const;
 
+    // The machine's time, from the cycle time: when each block ends, in
+    // seconds from the start (the playback's clock); none when not given.
+    void setBlockEnds(std::vector<float> ends) { m_blockEnds = std::move(ends); }
+    bool timed() const { return !m_blockEnds.empty(); }
+    double secondsAt(std::int64_t k) const;
+    // The last block ended by `seconds` (0 before the first ends).
+    std::int64_t blockAtSeconds(double seconds) const;
+
 private:
     static constexpr int kTracked = 33 + 100 + 500;
     static constexpr std::size_t kCheckpointEvery = 4096;
@@ -87,6 +96,7 @@ private:
     std::vector<std::int32_t> m_moveBlocks;
     std::vector<End> m_moveEnds;
     std::optional<check::EndReason> m_end;
+    std::vector<float> m_blockEnds;
 };
 
 }  // namespace tesmara

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -85,14 +86,18 @@ constexpr std::size_t kMaxDrawnSegments = 50'000;
 // The two views over the extents of every move, fitted into width × height.
 std::vector<View> layoutViews(const Extents& extents, double width, double height);
 
-// The captions are in `language`.
+// The captions are in `language`; the cycle time they give is
+// `machineSeconds` (the time on a machine, worked out by the caller), else
+// only the time at F is given, named so.
 PlotScene buildScene(const CheckResult& result, double width, double height,
-                     Language language = Language::English);
+                     Language language = Language::English,
+                     std::optional<double> machineSeconds = std::nullopt);
 // The same with the views fitted to `frame` instead: moves outside it run out
 // of their views, so a drawing can show the cut large and the approach from
 // the reference point only as far as it fits.
 PlotScene buildScene(const CheckResult& result, double width, double height, const Extents& frame,
-                     Language language = Language::English);
+                     Language language = Language::English,
+                     std::optional<double> machineSeconds = std::nullopt);
 
 std::string renderSvg(const PlotScene& scene);
 

@@ -1,3 +1,4 @@
+#include "app/cycle_time.hpp"
 #include "app/output.hpp"
 #include "check/check.hpp"
 #include "check/plot.hpp"
@@ -33,11 +34,14 @@ int plotCommand(std::span<const std::string_view> args, std::ostream& out, std::
     }
     std::string text;
     if (!readInput("plot", parsed.input, text, err, parsed.language) ||
-        !loadToolTable("plot", parsed, err)) {
+        !loadToolTable("plot", parsed, err) || !loadMachineProfile("plot", parsed, err)) {
         return kFailure;
     }
-    const check::CheckResult result = check::checkProgram(text, parsed.options);
-    const check::PlotScene scene = check::buildScene(result, kWidth, kHeight, parsed.language);
+    CycleTime machine;
+    const check::CheckResult result = checkTimed(text, parsed.options, parsed.profile, machine);
+    const check::PlotScene scene =
+        check::buildScene(result, kWidth, kHeight, parsed.language,
+                          result.summary.endless ? std::nullopt : std::optional(machine.total()));
     const std::string picture = svg ? check::renderSvg(scene) : renderPng(scene);
     if (picture.empty()) {
         err << "tesmara-cli plot: " << usageText(UsageText::PlotPngFailed, parsed.language) << "\n";

@@ -132,7 +132,7 @@ void summarySection(Page& page, const SetupSheet& sheet) {
                                 : qt(sheet.machineSource);
     const std::vector<QStringList> rows = {
         {QStringLiteral("工件坐标系"),
-         sheet.workOffset.empty() ? QStringLiteral("程序未指定") : qt(sheet.workOffset)},
+         sheet.workOffset.empty() ? QStringLiteral("程序没有移动") : qt(sheet.workOffset)},
         {QStringLiteral("安全高度"), sheet.safeHeight
                                          ? QStringLiteral("Z%1").arg(mmText(*sheet.safeHeight))
                                          : QStringLiteral("—")},

@@ -131,13 +131,16 @@ bool Cutter::defer(const SimMove& move, const Sweep& sweep) {
     }
     Held& held = found->second;
     held.bound = std::min(held.bound, level ? low : high);
+    // A tool's own sweep is not lifted: its lowest is the move's.
+    const auto lowest = [](const SimMove& m) {
+        return std::min(m.segment.start.z, m.segment.end.z);
+    };
     if (level) {
-        if (!held.level || low < Sweep(held.level->segment, t).minZ()) {
+        if (!held.level || low < lowest(*held.level)) {
             held.level = move;
         }
-        std::erase_if(held.helices,
-                      [&](const SimMove& h) { return Sweep(h.segment, t).minZ() >= low; });
-    } else if (!held.level || Sweep(held.level->segment, t).minZ() > low) {
+        std::erase_if(held.helices, [&](const SimMove& h) { return lowest(h) >= low; });
+    } else if (!held.level || lowest(*held.level) > low) {
         held.helices.push_back(move);
     }
     m_holding = true;
@@ -205,7 +208,7 @@ void Cutter::cut(const SimMove& move, const Sweep& sweep, bool held) {
         }
         volume += lowerTo(row + a, b - a + 1, cutTo);
     };
-    sweepCells(field, sweep, cell, span);
+    sweepCells(field, sweep, cell, span, &m_bounds);
     m_out.cellsTouched += touched;
     m_out.volumeRemoved += volume * field.cell() * field.cell();
     if (move.segment.kind == check::MoveKind::Rapid && removed.depth > kRemovedAtLeast) {

@@ -19,7 +19,7 @@ namespace tesmara::sim {
 // The field is the same as cutting every move; flush() cuts what is held.
 class Cutter {
 public:
-    explicit Cutter(SimOutcome& outcome) : m_out(outcome) {}
+    explicit Cutter(SimOutcome& outcome) : m_out(outcome), m_bounds(outcome.field) {}
     void apply(const SimMove& move, const ToolShape& tool);
     void flush();
 
@@ -59,6 +59,7 @@ private:
     std::map<Key, Held> m_held;
     bool m_holding = false;
     std::optional<check::Segment> m_last;  // the move before
+    TileBounds m_bounds;                   // of m_out.field
 };
 
 }  // namespace tesmara::sim

@@ -88,22 +88,33 @@ Sweep::Sweep(const check::Segment& s, const ToolShape& t, double liftBy)
 void Sweep::boundArc() {
     const check::Segment& s = *segment;
     const double rho = s.radius;
-    const double end = s.startAngle + turn * span;
-    fromX = rho * std::cos(s.startAngle);
-    fromY = rho * std::sin(s.startAngle);
-    toX = rho * std::cos(end);
-    toY = rho * std::sin(end);
-    double lx = std::min(fromX, toX), hx = std::max(fromX, toX);
-    double ly = std::min(fromY, toY), hy = std::max(fromY, toY);
-    constexpr double kAxes[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
-    for (int k = 0; k < 4; ++k) {
-        double psi = std::fmod(turn * (k * std::numbers::pi / 2 - s.startAngle), kTwoPi);
-        psi += psi < 0 ? kTwoPi : 0.0;
-        if (psi <= span) {
-            lx = std::min(lx, rho * kAxes[k][0]);
-            hx = std::max(hx, rho * kAxes[k][0]);
-            ly = std::min(ly, rho * kAxes[k][1]);
-            hy = std::max(hy, rho * kAxes[k][1]);
+    // The start is where the arc begins from its centre; only the end needs
+    // an angle, and a full circle none.
+    fromX = s.start.x - s.centreX;
+    fromY = s.start.y - s.centreY;
+    toX = fromX;
+    toY = fromY;
+    double lx = -rho, hx = rho, ly = -rho, hy = rho;
+    if (!fullCircle) {
+        const double end = s.startAngle + turn * span;
+        toX = rho * std::cos(end);
+        toY = rho * std::sin(end);
+        lx = std::min(fromX, toX);
+        hx = std::max(fromX, toX);
+        ly = std::min(fromY, toY);
+        hy = std::max(fromY, toY);
+        double from = std::fmod(s.startAngle, kTwoPi);
+        from += from < 0 ? kTwoPi : 0.0;
+        constexpr double kAxes[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+        for (int k = 0; k < 4; ++k) {
+            double psi = turn * (k * std::numbers::pi / 2 - from);
+            psi += psi < 0 ? kTwoPi : 0.0;
+            if (psi <= span) {
+                lx = std::min(lx, rho * kAxes[k][0]);
+                hx = std::max(hx, rho * kAxes[k][0]);
+                ly = std::min(ly, rho * kAxes[k][1]);
+                hy = std::max(hy, rho * kAxes[k][1]);
+            }
         }
     }
     xLo = s.centreX + lx - radius - kPad;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "check/check.hpp"
 #include "sim/height_field.hpp"
@@ -77,12 +78,89 @@ inline bool allAtOrBelow(const float* h, std::int64_t n, float level) {
     return above == 0;
 }
 
+// Upper bounds of the heights over tiles of a field's rows, so that a sweep
+// passes over a tile that cannot change without reading it. Heights only fall
+// while a simulation cuts, so a bound stays true until a sweep tightens it.
+class TileBounds {
+public:
+    static constexpr std::int64_t kColumns = 64;
+    explicit TileBounds(const HeightField& field)
+        : m_perRow((field.columns() + kColumns - 1) / kColumns),
+          m_high(static_cast<std::size_t>(m_perRow * field.rows()), field.top()) {}
+    float& at(std::int64_t row, std::int64_t column) {
+        return m_high[static_cast<std::size_t>(row * m_perRow + column / kColumns)];
+    }
+
+private:
+    std::int64_t m_perRow = 0;
+    std::vector<float> m_high;
+};
+
+namespace detail {
+
+// Cells a..b of row r that may change, evaluated one by one: a cell already
+// at or below the move's lowest point cannot change, so most cells of a
+// climbing helix or a repeated pass are passed over, a block at a time.
+template <typename Visit>
+void sweepRun(const HeightField& field, const Sweep& sweep, float* row, std::int64_t r,
+              std::int64_t a, std::int64_t b, Visit& visit) {
+    constexpr std::int64_t kBlock = 16;
+    const float lowest = static_cast<float>(sweep.minZ());
+    const double y = field.yOf(r);
+    for (std::int64_t block = a; block <= b; block += kBlock) {
+        const std::int64_t end = std::min(block + kBlock, b + 1);
+        if (allAtOrBelow(row + block, end - block, lowest)) {
+            continue;
+        }
+        for (std::int64_t c = block; c < end; ++c) {
+            if (row[c] <= lowest) {
+                continue;
+            }
+            const double s = sweep.heightAt(field.xOf(c), y);
+            if (s != kNotCovered) {
+                visit(row[c], static_cast<float>(s), c, r);
+            }
+        }
+    }
+}
+
+// The same, passing over tiles whose bound is at or below the move's
+// lowest point, and tightening the bound of each tile read whole.
+template <typename Visit>
+void sweepTiles(const HeightField& field, const Sweep& sweep, float* row, std::int64_t r,
+                std::int64_t a, std::int64_t b, Visit& visit, TileBounds& bounds) {
+    constexpr std::int64_t kTile = TileBounds::kColumns;
+    const float lowest = static_cast<float>(sweep.minZ());
+    for (std::int64_t from = a; from <= b;) {
+        const std::int64_t tile = from / kTile * kTile;
+        const std::int64_t tileLast = std::min(tile + kTile, field.columns()) - 1;
+        const std::int64_t to = std::min(tileLast, b);
+        float& high = bounds.at(r, from);
+        if (high > lowest) {
+            sweepRun(field, sweep, row, r, from, to, visit);
+            if (from == tile && to == tileLast) {
+                float top = row[tile];
+                for (std::int64_t c = tile + 1; c <= tileLast; ++c) {
+                    top = row[c] > top ? row[c] : top;
+                }
+                high = top;
+            }
+        }
+        from = to + 1;
+    }
+}
+
+}  // namespace detail
+
 // Visits every cell the move covers with its new height: visit(h, s, c, r)
 // gets the cell's height by reference and the tool's height over it; a run
 // of cells of one row that all get the same height goes to
-// visitSpan(row, c0, c1, s, r) instead, to be passed over as fast as memory allows.
+// visitSpan(row, c0, c1, s, r) instead, to be passed over as fast as memory
+// allows. With `bounds` (kept by the caller across the moves of a run whose
+// visits only lower cells) tiles that cannot change are not read.
 template <typename Visit, typename VisitSpan>
-void sweepCells(HeightField& field, const Sweep& sweep, Visit&& visit, VisitSpan&& visitSpan) {
+void sweepCells(HeightField& field, const Sweep& sweep, Visit&& visit, VisitSpan&& visitSpan,
+                TileBounds* bounds = nullptr) {
     const double cell = field.cell();
     const auto first = [&](double v, double origin, std::int64_t count) {
         return std::clamp<std::int64_t>(
@@ -97,15 +175,9 @@ void sweepCells(HeightField& field, const Sweep& sweep, Visit&& visit, VisitSpan
     const std::int64_t cLo = first(sweep.xLo, field.x0(), field.columns());
     const std::int64_t cHi = last(sweep.xHi, field.x0(), field.columns());
     const float uniform = static_cast<float>(sweep.minZ());
-    // A cell already at or below the move's lowest point cannot change: most
-    // cells of a climbing helix or a repeated pass are passed over unevaluated,
-    // a block of them at a time.
-    constexpr std::int64_t kBlock = 16;
-    const float lowest = static_cast<float>(sweep.minZ());
     for (std::int64_t r = r0; r <= r1; ++r) {
-        const double y = field.yOf(r);
         double lo = 0.0, hi = -1.0, innerLo = 0.0, innerHi = -1.0;
-        sweep.rowReach(y, lo, hi, innerLo, innerHi);
+        sweep.rowReach(field.yOf(r), lo, hi, innerLo, innerHi);
         if (lo > hi) {
             continue;
         }
@@ -113,26 +185,15 @@ void sweepCells(HeightField& field, const Sweep& sweep, Visit&& visit, VisitSpan
         const std::int64_t c0 = std::max(cLo, first(lo, field.x0(), field.columns()));
         const std::int64_t c1 = std::min(cHi, last(hi, field.x0(), field.columns()));
         const auto span = [&](std::int64_t a, std::int64_t b) {
-            if (sweep.uniform()) {
-                if (a <= b) {
-                    visitSpan(row, a, b, uniform, r);
-                }
+            if (a > b) {
                 return;
             }
-            for (std::int64_t block = a; block <= b; block += kBlock) {
-                const std::int64_t end = std::min(block + kBlock, b + 1);
-                if (allAtOrBelow(row + block, end - block, lowest)) {
-                    continue;
-                }
-                for (std::int64_t c = block; c < end; ++c) {
-                    if (row[c] <= lowest) {
-                        continue;
-                    }
-                    const double s = sweep.heightAt(field.xOf(c), y);
-                    if (s != kNotCovered) {
-                        visit(row[c], static_cast<float>(s), c, r);
-                    }
-                }
+            if (sweep.uniform()) {
+                visitSpan(row, a, b, uniform, r);
+            } else if (bounds != nullptr) {
+                detail::sweepTiles(field, sweep, row, r, a, b, visit, *bounds);
+            } else {
+                detail::sweepRun(field, sweep, row, r, a, b, visit);
             }
         };
         if (innerLo > innerHi) {

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "check/report.hpp"
 #include "check/text/format.hpp"
 
 namespace tesmara::ui {
@@ -15,9 +16,10 @@ namespace tesmara::ui {
 namespace {
 
 constexpr int kTickMs = 100;
-// Blocks a tick moves at 1× and 10×; the third speed runs to the end.
-constexpr std::int64_t kSlowStep = 1;
-constexpr std::int64_t kFastStep = 10;
+// The machine's seconds a tick plays at 1× and 10×; the third speed runs to
+// the end. A run without the machine's time steps blocks instead.
+constexpr double kSlowPace = 1.0;
+constexpr double kFastPace = 10.0;
 
 QString number(double v) {
     return QString::fromStdString(check::formatShort(v, 3));
@@ -126,7 +128,18 @@ void TimelineBar::showPosition() {
         m_modes->clear();
         return;
     }
-    m_where->setText(tr("第 %1 / %2 段").arg(m_position + 1).arg(m_timeline->blocks()));
+    if (m_timeline->timed()) {
+        const auto time = [](double seconds) {
+            return QString::fromStdString(check::durationText(seconds, Language::Chinese));
+        };
+        m_where->setText(tr("第 %1 / %2 段 · %3 / %4")
+                             .arg(m_position + 1)
+                             .arg(m_timeline->blocks())
+                             .arg(time(m_timeline->secondsAt(m_position)),
+                                  time(m_timeline->secondsAt(m_timeline->blocks() - 1))));
+    } else {
+        m_where->setText(tr("第 %1 / %2 段").arg(m_position + 1).arg(m_timeline->blocks()));
+    }
     m_modes->setText(modesText());
 }
 
@@ -145,6 +158,8 @@ void TimelineBar::play() {
     if (m_position >= m_timeline->blocks() - 1) {
         setPosition(0);
     }
+    m_clock = m_timeline->secondsAt(m_position);
+    m_clockBlock = m_position;
     m_timer->start();
     m_play->setText(tr("暂停"));
 }
@@ -154,10 +169,26 @@ void TimelineBar::pause() {
     m_play->setText(tr("播放"));
 }
 
+// The clock runs at the machine's pace: a long cut holds its block as long
+// as the machine takes, a run of macro statements passes in one tick. A
+// position the operator chose meanwhile sets the clock anew.
 void TimelineBar::tick() {
-    const std::int64_t step = m_speed->currentIndex() == 1 ? kFastStep : kSlowStep;
-    setPosition(m_position + step);
-    if (!m_timeline || m_position >= m_timeline->blocks() - 1) {
+    if (!m_timeline) {
+        pause();
+        return;
+    }
+    const double pace = m_speed->currentIndex() == 1 ? kFastPace : kSlowPace;
+    if (!m_timeline->timed()) {
+        setPosition(m_position + static_cast<std::int64_t>(pace));
+    } else {
+        if (m_position != m_clockBlock) {
+            m_clock = m_timeline->secondsAt(m_position);
+        }
+        m_clock += pace * kTickMs / 1000.0;
+        setPosition(std::max(m_position, m_timeline->blockAtSeconds(m_clock)));
+        m_clockBlock = m_position;
+    }
+    if (m_position >= m_timeline->blocks() - 1) {
         pause();
     }
 }

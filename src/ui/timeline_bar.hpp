@@ -14,9 +14,10 @@ class QToolButton;
 
 namespace tesmara::ui {
 
-// The slider over every executed block of a run, with play, the speeds,
-// stepping and keys: ←/→ one block, PgUp/PgDn one line of the program,
-// Home/End. Under it the modes at the block in one line.
+// The slider over every executed block of a run, with play at the machine's
+// pace (1×, 10×) or to the end, stepping and keys: ←/→ one block, PgUp/PgDn
+// one line of the program, Home/End. Under it the modes at the block in one
+// line.
 class TimelineBar : public QWidget {
     Q_OBJECT
 
@@ -59,6 +60,8 @@ private:
     QLabel* m_where = nullptr;
     QLabel* m_modes = nullptr;
     QTimer* m_timer = nullptr;
+    double m_clock = 0.0;           // the machine's seconds while playing
+    std::int64_t m_clockBlock = 0;  // the position the clock was last set to
 };
 
 }  // namespace tesmara::ui

@@ -172,6 +172,36 @@ TEST(CycleTime, ToolChangesSpindleStartsAndDwellsAreTheirOwnParts) {
     EXPECT_NEAR(t.total(), t.cutting + 8.0 + 5.5, 1e-9);
 }
 
+// The playback's clock: each block ends when the machine has done what it
+// and the blocks before asked, blocks of macro statements taking no time.
+TEST(CycleTime, BlocksEndWhenTheMachineHasDoneThem) {
+    CycleTimer timer(evenMachine(1000, 1.0));
+    timer.keepBlockTimes();
+    const auto at = [](std::int64_t block) { return check::Place{0, 0, block, 0}; };
+    timer.toolChange(3, at(0));
+    timer.move(line({0, 0, 0}, {100, 0, 0}, 1000), at(2));
+    timer.dwell(1.5, at(3));
+    // Two blocks blended into one move at the look-ahead: 200 mm, one stop.
+    timer.move(line({100, 0, 0}, {200, 0, 0}, 1000), at(4));
+    timer.move(line({200, 0, 0}, {300, 0, 0}, 1000), at(5));
+    timer.end(check::EndReason::Ended, 7);
+    const double move = 6.0 + 1000.0 / 60 / 1000;  // 100 mm at F1000 from rest to rest
+    const double chain = 12.0 + 1000.0 / 60 / 1000;
+    const std::vector<float> ends = timer.blockEnds(7);
+    const std::vector<double> expected{
+        4.0, 4.0, 4.0 + move, 5.5 + move,
+        // the blended pair: the first at full speed to its end
+        5.5 + move + (100.0 - 1000.0 / 60 / 2 * 1000.0 / 60 / 1000) / (1000.0 / 60) +
+            1000.0 / 60 / 1000,
+        5.5 + move + chain, 5.5 + move + chain};
+    ASSERT_EQ(ends.size(), expected.size());
+    for (std::size_t k = 0; k < ends.size(); ++k) {
+        EXPECT_NEAR(ends[k], expected[k], 1e-4) << "block " << k;
+    }
+    EXPECT_NEAR(ends.back(), timer.time().total(), 1e-4);
+    EXPECT_TRUE(CycleTimer(evenMachine(1000)).blockEnds(3).empty()) << "kept only when asked";
+}
+
 // The run names the tool in the spindle in its modes; a change told both
 // ways, or modes repeated with the same tool, is one change.
 TEST(CycleTime, ATeeInTheModesIsOneToolChange) {

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "cli/cli.hpp"
@@ -53,6 +54,17 @@ TEST_F(MachineCli, TheTimeIsWorkedOutOnTheNamedMachine) {
     const CliRun defaults = runCli({"check", program, "--start", "0,0,0", "--lang", "zh"});
     EXPECT_NE(defaults.out.find("加工时间：约 10 秒（默认机床参数；"), std::string::npos)
         << defaults.out;
+    // The plot's caption: the machine's time, the time at F only named as such.
+    const std::string svg = (m_dir / "line.svg").string();
+    for (const auto& [lang, says] : {std::pair{"zh", "加工时间约 13 秒（按 F 进给时间约 6 秒）"},
+                                     std::pair{"en", "cycle 13 s (feed time at F 6 s)"}}) {
+        const CliRun plot = runCli(
+            {"plot", program, "--start", "0,0,0", "--machine", machine, "--lang", lang, "-o", svg});
+        ASSERT_EQ(plot.status, cli::kOk) << plot.err;
+        std::ifstream in(svg);
+        const std::string picture{std::istreambuf_iterator<char>(in), {}};
+        EXPECT_NE(picture.find(says), std::string::npos) << picture;
+    }
 }
 
 TEST_F(MachineCli, AZeroOrNegativeAccelerationIsRefusedNamingFileLineAndField) {

@@ -114,8 +114,8 @@ TEST(Sweep, AgreesWithASamplerWithinItsError) {
 
 // The cells a sweep visits and the heights it gives them are those of
 // heightAt cell by cell, whatever the field held before: the row reach, the
-// bounds, the spans of one height and the skipping of cells already deep
-// enough lose no cell and take no cell too many.
+// bounds, the spans of one height, the skipping of cells already deep enough
+// and of tiles whose bound says so lose no cell and take no cell too many.
 TEST(Sweep, VisitsExactlyTheCellsItCovers) {
     const check::Segment moves[] = {
         line({-3, -2, -1}, {9, 4, -1}),  line({1, 7, 0.5}, {1, 7, -2}),
@@ -124,34 +124,51 @@ TEST(Sweep, VisitsExactlyTheCellsItCovers) {
         arc(0, 0, 3, 1.0, 5.0, -2, 0),   arc(1, 1, 2, 2.0, -3.0, 0, -2),
     };
     const ToolShape tools[] = {tool(5), tool(8, 2), tool(3, 1.5)};
-    std::mt19937 random(11);
+    std::mt19937 noise(11);
     std::uniform_real_distribution<float> depth(-2.2F, 0.0F);
+    const auto lower = [](float& h, float z, std::int64_t, std::int64_t) { h = std::min(h, z); };
+    const auto lowerSpan = [](float* row, std::int64_t a, std::int64_t b, float z, std::int64_t) {
+        for (std::int64_t c = a; c <= b; ++c) {
+            row[c] = std::min(row[c], z);
+        }
+    };
     for (const check::Segment& m : moves) {
         for (const ToolShape& t : tools) {
-            HeightField field(-15, -14, 0.2, 150, 140, 0.0F, -10.0F);
-            for (std::int64_t r = 0; r < field.rows(); ++r) {
-                for (std::int64_t c = 0; c < field.columns(); ++c) {
-                    field.rowData(r)[c] = depth(random) * (c % 3 == 0 ? 1.0F : 0.0F);
+            HeightField before(-15, -14, 0.2, 150, 140, 0.0F, -10.0F);
+            // Whole tiles deep, tiles about as deep as the moves go, and
+            // cells between at random.
+            for (std::int64_t r = 0; r < before.rows(); ++r) {
+                for (std::int64_t c = 0; c < before.columns(); ++c) {
+                    const auto kind = (c / TileBounds::kColumns + r / 7) % 4;
+                    const float shallow = depth(noise) * (c % 3 == 0 ? 1.0F : 0.0F);
+                    before.rowData(r)[c] = kind == 0   ? -2.5F
+                                           : kind == 1 ? -1.2F + shallow / 10
+                                                       : shallow;
                 }
             }
-            const HeightField before = field;
+            TileBounds bounds(before);
+            for (std::int64_t r = 0; r < before.rows(); ++r) {
+                for (std::int64_t c = 0; c < before.columns(); ++c) {
+                    float& high = bounds.at(r, c);
+                    high = c % TileBounds::kColumns == 0 ? before.at(c, r)
+                                                         : std::max(high, before.at(c, r));
+                }
+            }
             const Sweep sweep(m, t);
-            sweepCells(
-                field, sweep,
-                [](float& h, float z, std::int64_t, std::int64_t) { h = std::min(h, z); },
-                [](float* row, std::int64_t a, std::int64_t b, float z, std::int64_t) {
-                    for (std::int64_t c = a; c <= b; ++c) {
-                        row[c] = std::min(row[c], z);
-                    }
-                });
+            HeightField plain = before;
+            HeightField tiled = before;
+            sweepCells(plain, sweep, lower, lowerSpan);
+            sweepCells(tiled, sweep, lower, lowerSpan, &bounds);
             int wrong = 0;
-            for (std::int64_t r = 0; r < field.rows(); ++r) {
-                for (std::int64_t c = 0; c < field.columns(); ++c) {
-                    const double z = sweep.heightAt(field.xOf(c), field.yOf(r));
+            for (std::int64_t r = 0; r < before.rows(); ++r) {
+                for (std::int64_t c = 0; c < before.columns(); ++c) {
+                    const double z = sweep.heightAt(before.xOf(c), before.yOf(r));
                     const float want = z == kNotCovered
                                            ? before.at(c, r)
                                            : std::min(before.at(c, r), static_cast<float>(z));
-                    wrong += field.at(c, r) == want ? 0 : 1;
+                    wrong += plain.at(c, r) == want ? 0 : 1;
+                    wrong += tiled.at(c, r) == want ? 0 : 1;
+                    wrong += bounds.at(r, c) >= tiled.at(c, r) ? 0 : 1;
                 }
             }
             EXPECT_EQ(wrong, 0) << "move from line " << m.line << ", tool " << t.diameter << " R"

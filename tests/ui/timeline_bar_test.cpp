@@ -3,8 +3,10 @@
 // and the table marks what changed and shows vacant as "空".
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <cmath>
 #include <limits>
 
@@ -41,6 +43,28 @@ std::shared_ptr<Timeline> loop() {
     }
     t->end(check::EndReason::Ended, 8);
     return t;
+}
+
+// Playing keeps the machine's pace: a block holds as long as the machine
+// takes over it, blocks that take no time pass at once. At 10× a tick is a
+// second of the machine's.
+TEST(TimelineBar, PlaysAtTheMachinesPace) {
+    TimelineBar bar(nullptr);
+    std::shared_ptr<Timeline> timed = loop();
+    timed->setBlockEnds({1, 1, 1, 3, 3, 3, 10, 10});
+    bar.setTimeline(timed);
+    bar.findChild<QComboBox*>(QStringLiteral("播放速度"))->setCurrentIndex(1);
+    bar.setPosition(0);
+    bar.play();
+    auto* timer = bar.findChild<QTimer*>();
+    std::vector<std::int64_t> positions;
+    while (bar.playing() && positions.size() < 20) {
+        QMetaObject::invokeMethod(timer, "timeout");
+        positions.push_back(bar.position());
+    }
+    const std::vector<std::int64_t> expected{2, 5, 5, 5, 5, 5, 5, 5, 7};
+    EXPECT_EQ(positions, expected);
+    EXPECT_FALSE(bar.playing()) << "stops at the end";
 }
 
 TEST(TimelineBar, KeysStepBlocksLinesAndEnds) {

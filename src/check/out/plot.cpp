@@ -28,15 +28,24 @@ std::string hex(Rgb c) {
     return out;
 }
 
-std::string extentsCaption(const Summary& s, Language language) {
+// The cycle time is the machine's when the caller worked it out; the time at
+// F alone, which ignores acceleration and tool changes, is never called so.
+std::string extentsCaption(const Summary& s, std::optional<double> machineSeconds,
+                           Language language) {
     if (!s.feedExtents.valid) {
         return phrase(Phrase::NoFeedMoves, language);
     }
     const Extents& e = s.feedExtents;
-    return phrase(
-        Phrase::PlotExtents, language,
-        {formatShort(e.min.x), formatShort(e.max.x), formatShort(e.min.y), formatShort(e.max.y),
-         formatShort(e.min.z), formatShort(e.max.z), durationText(s.cycleSeconds, language)});
+    std::vector<std::string> args{formatShort(e.min.x), formatShort(e.max.x), formatShort(e.min.y),
+                                  formatShort(e.max.y), formatShort(e.min.z), formatShort(e.max.z)};
+    const std::string atF = durationText(s.cycleSeconds, language);
+    if (!machineSeconds) {
+        args.push_back(atF);
+        return phrase(Phrase::PlotExtentsFeedTime, language, std::move(args));
+    }
+    args.push_back(durationText(*machineSeconds, language));
+    return phrase(Phrase::PlotExtents, language, std::move(args)) +
+           phrase(Phrase::PlotFeedTime, language, {atF});
 }
 
 // How much larger or smaller the side view draws Z than X.
@@ -207,24 +216,26 @@ std::vector<View> layoutViews(const Extents& e, double width, double height) {
     return {top, side};
 }
 
-PlotScene buildScene(const CheckResult& result, double width, double height, Language language) {
+PlotScene buildScene(const CheckResult& result, double width, double height, Language language,
+                     std::optional<double> machineSeconds) {
     Extents frame = moveExtents(result.segments);
     if (const Extents swept = sweptExtents(result); swept.valid) {
         frame.add(swept.min);
         frame.add(swept.max);
     }
-    return buildScene(result, width, height, frame, language);
+    return buildScene(result, width, height, frame, language, machineSeconds);
 }
 
 PlotScene buildScene(const CheckResult& result, double width, double height, const Extents& frame,
-                     Language language) {
+                     Language language, std::optional<double> machineSeconds) {
     PlotScene scene{width, height, layoutViews(frame, width, height), {}, {}};
     const View& top = scene.views[0];
     const View& side = scene.views[1];
     const double stretch = side.vscale / side.scale;
     scene.labels.push_back({phrase(Phrase::TopView, language), top.left, top.top - 8});
     scene.labels.push_back({sideCaption(stretch, language), side.left, side.top - 8});
-    scene.labels.push_back({extentsCaption(result.summary, language), kMargin, height - 8});
+    scene.labels.push_back(
+        {extentsCaption(result.summary, machineSeconds, language), kMargin, height - 8});
     const Summary& sum = result.summary;
     const double cutTop = sum.feedExtents.valid ? sum.feedExtents.max.z : 0.0;
     const double cutBottom = sum.feedExtents.valid ? sum.feedExtents.min.z : 0.0;

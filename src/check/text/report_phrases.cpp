@@ -51,6 +51,10 @@ constexpr TextRow<Phrase> kPhrases[] = {
      "长度和加工时间按编程路径计算，而不是刀具中心路径：有刀具半径未知"},
     {Phrase::OverHours, "over {0} h: a value of the program is too large",
      "超过 {0} 小时：程序里有数值太大"},
+    {Phrase::PlotFeedTime, " (feed time at F {0})", "（按 F 进给时间约 {0}）"},
+    {Phrase::PlotExtentsFeedTime,
+     "feed X {0} to {1}, Y {2} to {3}, Z {4} to {5}; feed time at F {6}",
+     "切削 X {0}～{1} mm，Y {2}～{3} mm，Z {4}～{5} mm；按 F 进给时间约 {6}"},
 };
 
 static_assert(rowsIndexedByKey(kPhrases, kPhraseCount), "one row per phrase, indexed by it");

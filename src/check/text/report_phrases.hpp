@@ -46,9 +46,11 @@ enum class Phrase {
     MovesDrawn,
     ProgrammedPathTotals,
     OverHours,
+    PlotFeedTime,
+    PlotExtentsFeedTime,
 };
 
-constexpr int kPhraseCount = static_cast<int>(Phrase::OverHours) + 1;
+constexpr int kPhraseCount = static_cast<int>(Phrase::PlotExtentsFeedTime) + 1;
 
 std::string_view phraseTemplate(Phrase phrase, Language language);
 
