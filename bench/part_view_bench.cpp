@@ -70,7 +70,8 @@ void typeArguments(OperationWindow& window, const Operation& op, const char* id)
 }
 
 // The stages beside the window one after the other, on this thread: the
-// check with the timeline, the part cut and measured, the first frame drawn.
+// check with the timeline, the first coarse look at the part, the part cut
+// and measured, the first frame drawn.
 void partStages(benchmark::State& state, const char* id) {
     const Operation& op = *findOperation(id);
     AppState app;
@@ -86,6 +87,7 @@ void partStages(benchmark::State& state, const char* id) {
     const SlotText slot = *slotText(app, op);
     const std::atomic<bool> cancel{false};
     double checkMs = 0;
+    double sketchMs = 0;
     double cutMs = 0;
     double frameMs = 0;
     for (auto _ : state) {
@@ -93,6 +95,9 @@ void partStages(benchmark::State& state, const char* id) {
         clock.start();
         const SlotCheck check = playSlotText(slot, previewOptions(app));
         checkMs += static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        clock.restart();
+        benchmark::DoNotOptimize(sketchSlotPart(*check.run, cancel));
+        sketchMs += static_cast<double>(clock.nsecsElapsed()) / 1e6;
         clock.restart();
         const SlotPart part = cutSlotPart(*check.run, cancel);
         cutMs += static_cast<double>(clock.nsecsElapsed()) / 1e6;
@@ -107,6 +112,7 @@ void partStages(benchmark::State& state, const char* id) {
     }
     const auto each = static_cast<double>(state.iterations());
     state.counters["check_ms"] = checkMs / each;
+    state.counters["sketch_ms"] = sketchMs / each;
     state.counters["cut_ms"] = cutMs / each;
     state.counters["frame_ms"] = frameMs / each;
 }

@@ -799,4 +799,52 @@
         <translation>工艺单</translation>
     </message>
 </context>
+<context>
+    <name>tesmara::ui::UserSettings</name>
+    <message>
+        <source>无法读取设置文件 %1：%2</source>
+        <translation>无法读取设置文件 %1：%2</translation>
+    </message>
+    <message>
+        <source>无法在临时文件夹中建立副本</source>
+        <translation>无法在临时文件夹中建立副本</translation>
+    </message>
+    <message>
+        <source>设置文件 %1 已损坏，没有改动它；修好或删除它之后才能保存。</source>
+        <translation>设置文件 %1 已损坏，没有改动它；修好或删除它之后才能保存。</translation>
+    </message>
+    <message>
+        <source>无法保存设置文件 %1：%2</source>
+        <translation>无法保存设置文件 %1：%2</translation>
+    </message>
+    <message>
+        <source>无法在临时文件夹中写副本</source>
+        <translation>无法在临时文件夹中写副本</translation>
+    </message>
+    <message>
+        <source>无法保存设置文件 %1：%2；文件原有内容没有改动。</source>
+        <translation>无法保存设置文件 %1：%2；文件原有内容没有改动。</translation>
+    </message>
+</context>
+<context>
+    <name>tesmara::ui::ToolTableWindow</name>
+    <message>
+        <source>刀具表已用于本次运行，但没有保存：</source>
+        <translation>刀具表已用于本次运行，但没有保存：</translation>
+    </message>
+</context>
+<context>
+    <name>tesmara::ui::MachineProfileWindow</name>
+    <message>
+        <source>机床参数已用于本次运行，但没有保存：</source>
+        <translation>机床参数已用于本次运行，但没有保存：</translation>
+    </message>
+</context>
+<context>
+    <name>RememberedValues</name>
+    <message>
+        <source>本次运行不再使用记住的值和预设。</source>
+        <translation>本次运行不再使用记住的值和预设。</translation>
+    </message>
+</context>
 </TS>

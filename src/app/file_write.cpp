@@ -35,22 +35,6 @@ FileFailure systemFailure(std::error_code error) {
     return {FileRefusal::None, error};
 }
 
-FileRefusal refusalOfType(fs::file_type type) {
-    switch (type) {
-        case fs::file_type::directory:
-            return FileRefusal::Folder;
-        case fs::file_type::block:
-        case fs::file_type::character:
-            return FileRefusal::Device;
-        case fs::file_type::fifo:
-            return FileRefusal::Fifo;
-        case fs::file_type::socket:
-            return FileRefusal::Socket;
-        default:
-            return FileRefusal::NotRegular;
-    }
-}
-
 constexpr fs::perms kAnyWrite =
     fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
 
@@ -184,30 +168,11 @@ FileFailure systemFailure(int error) {
     return systemFailure(std::error_code(error, std::generic_category()));
 }
 
-fs::file_type typeOf(mode_t mode) {
-    switch (mode & S_IFMT) {
-        case S_IFREG:
-            return fs::file_type::regular;
-        case S_IFDIR:
-            return fs::file_type::directory;
-        case S_IFBLK:
-            return fs::file_type::block;
-        case S_IFCHR:
-            return fs::file_type::character;
-        case S_IFIFO:
-            return fs::file_type::fifo;
-        case S_IFSOCK:
-            return fs::file_type::socket;
-        default:
-            return fs::file_type::unknown;
-    }
-}
-
 // A plain file that this user may write, else why not. A file nobody may
 // write is read-only also for the superuser, who would write it anyway.
 std::optional<FileFailure> refusalFor(const WalkedPath& walked) {
     if (!S_ISREG(walked.info.st_mode)) {
-        return FileFailure{refusalOfType(typeOf(walked.info.st_mode)), {}};
+        return FileFailure{refusalOfType(typeOfMode(walked.info.st_mode)), {}};
     }
     const auto perms = static_cast<fs::perms>(walked.info.st_mode & 07777);
     if ((perms & kAnyWrite) == fs::perms::none ||
@@ -424,6 +389,22 @@ std::optional<FileFailure> writeFileAtomically(const fs::path& path, std::string
     }
 #endif
     return replaceFile(target, bytes, temporaryName);
+}
+
+FileRefusal refusalOfType(fs::file_type type) {
+    switch (type) {
+        case fs::file_type::directory:
+            return FileRefusal::Folder;
+        case fs::file_type::block:
+        case fs::file_type::character:
+            return FileRefusal::Device;
+        case fs::file_type::fifo:
+            return FileRefusal::Fifo;
+        case fs::file_type::socket:
+            return FileRefusal::Socket;
+        default:
+            return FileRefusal::NotRegular;
+    }
 }
 
 }  // namespace tesmara

@@ -29,6 +29,9 @@ struct FileFailure {
     std::error_code error;  // the system's reason; worded by failureReason
 };
 
+// The refusal of a target that is not a plain file.
+FileRefusal refusalOfType(std::filesystem::file_type type);
+
 // A fresh, unpredictable name for the temporary file: hidden, and ending in
 // ".tmp" so that one left by a killed process is never taken for a program.
 std::string randomTemporaryName();

@@ -55,20 +55,6 @@ std::string_view importProblemTemplate(ImportError error, Language language) {
     return textOf(kTexts, error, language);
 }
 
-std::string shownText(std::string_view text) {
-    std::string shown;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f) {
-            constexpr char kHex[] = "0123456789ABCDEF";
-            shown += {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xf]};
-        } else {
-            shown += c;
-        }
-    }
-    return shown;
-}
-
 std::string importProblemReason(const ImportProblem& problem, Language language) {
     const std::string detail = problem.error == ImportError::FileUnreadable
                                    ? systemReason(problem.systemError, language)

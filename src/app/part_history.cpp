@@ -10,6 +10,8 @@ namespace tesmara {
 namespace {
 
 constexpr std::size_t kCancelEvery = 64;
+// A step coarser when a plan does not fit its budget.
+constexpr double kCoarser = 1.001;
 
 bool finite(const check::Segment& s) {
     return std::isfinite(s.start.x) && std::isfinite(s.start.y) && std::isfinite(s.start.z) &&
@@ -171,8 +173,16 @@ std::shared_ptr<const PartHistory> PartHistory::build(MoveTape moves, const chec
     if (!options.stock) {
         return nullptr;
     }
-    const std::optional<sim::StockPlan> plan = sim::planStock({}, options);
-    if (!plan || plan->cells() <= 0 || plan->cells() > limits.maxCells) {
+    std::optional<sim::StockPlan> plan = sim::planStock({}, options);
+    // Whole cells round the sides up, which may pass the budget: a little coarser then.
+    while (plan && plan->cells() > limits.maxCells) {
+        options.cell = plan->cell *
+                       std::sqrt(static_cast<double>(plan->cells()) /
+                                 static_cast<double>(std::max<std::int64_t>(limits.maxCells, 1))) *
+                       kCoarser;
+        plan = sim::planStock({}, options);
+    }
+    if (!plan || plan->cells() <= 0) {
         return nullptr;
     }
     history->m_plan = *plan;

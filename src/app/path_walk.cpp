@@ -105,6 +105,25 @@ int Descriptor::close() {
     return ::close(fd) == 0 ? 0 : errno;
 }
 
+fs::file_type typeOfMode(mode_t mode) {
+    switch (mode & S_IFMT) {
+        case S_IFREG:
+            return fs::file_type::regular;
+        case S_IFDIR:
+            return fs::file_type::directory;
+        case S_IFBLK:
+            return fs::file_type::block;
+        case S_IFCHR:
+            return fs::file_type::character;
+        case S_IFIFO:
+            return fs::file_type::fifo;
+        case S_IFSOCK:
+            return fs::file_type::socket;
+        default:
+            return fs::file_type::unknown;
+    }
+}
+
 bool mayFollowLink(const struct stat& folder, const struct stat& link) {
     const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
     return !shared || link.st_uid == ::geteuid() || link.st_uid == folder.st_uid;

@@ -38,6 +38,9 @@ struct WalkedPath {
     struct stat info {};  // of the name, when it exists; never of a link
 };
 
+// The type of the file a stat mode describes.
+std::filesystem::file_type typeOfMode(mode_t mode);
+
 // Whether a symbolic link may be followed: only the user's own, or one in a
 // folder that is not sticky and writable by others, or one of that folder's
 // owner (the kernel's protected_symlinks rule, applied whatever the system's

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 #include "app/cycle_time.hpp"
 #include "app/form_measure.hpp"
@@ -11,6 +12,11 @@
 namespace tesmara {
 
 namespace {
+
+// A first look at the part: about a seventh of the cells, for runs where
+// that is much quicker than the whole cut.
+constexpr std::int64_t kSketchCells = 150'000;
+constexpr std::size_t kMostSketchedMoves = 200'000;
 
 std::string mm(double v) {
     return check::formatShort(v, 3);
@@ -130,6 +136,21 @@ SlotCheck playSlotText(const SlotText& slot, const check::CheckOptions& options)
     run->form = slot.form;
     played.run = std::move(run);
     return played;
+}
+
+SlotPart sketchSlotPart(const SlotRun& run, const std::atomic<bool>& cancel) {
+    SlotPart part;
+    if (run.moves.moves().size() > kMostSketchedMoves) {
+        return part;
+    }
+    PartHistory::Limits limits;
+    limits.maxCells = kSketchCells;
+    limits.visitsPerCopy = std::numeric_limits<std::int64_t>::max();
+    if (run.form.toolDiameter > 0) {
+        limits.standInDiameter = run.form.toolDiameter;
+    }
+    part.history = PartHistory::build(run.moves, run.tools, limits, &cancel);
+    return part;
 }
 
 SlotPart cutSlotPart(const SlotRun& run, const std::atomic<bool>& cancel) {

@@ -39,5 +39,8 @@ struct SlotPart {
     std::vector<MeasurementLine> measurements;
 };
 SlotPart cutSlotPart(const SlotRun& run, const std::atomic<bool>& cancel);
+// The same on coarse cells and without measurements, for a first look while
+// the part is cut; no history for a run too long to be worth it.
+SlotPart sketchSlotPart(const SlotRun& run, const std::atomic<bool>& cancel);
 
 }  // namespace tesmara

@@ -15,6 +15,8 @@
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
+
+#include "app/folder_owner.hpp"
 #else
 #include <fcntl.h>
 #include <pwd.h>
@@ -255,10 +257,20 @@ std::optional<std::string> keepAs(const fs::path& file, const fs::path& backup) 
 
 #ifdef _WIN32
 
+// Another user's folder could hold files he planted or reads.
+WorkspaceFolder checkedFolder(const fs::path& folder) {
+    if (!ownedByThisUser(folder)) {
+        return {folder, workspaceText(WorkspaceMessage::FolderNotOwned, {pathText(folder)})};
+    }
+    return {folder, std::nullopt};
+}
+
+// The historical folder only when it is this user's: on a PC shared by
+// several users it belongs to the administrator.
 WorkspaceFolder platformDefault() {
     const fs::path historical = "C:\\DOCUME~1\\ADMINI~1\\LOCALS~1\\Temp";
     std::error_code ec;
-    if (fs::is_directory(historical, ec)) {
+    if (fs::is_directory(historical, ec) && ownedByThisUser(historical)) {
         return {historical, std::nullopt};
     }
     fs::path temporary = fs::temp_directory_path(ec);
@@ -267,7 +279,7 @@ WorkspaceFolder platformDefault() {
                 workspaceText(WorkspaceMessage::NoTemporaryFolder,
                               {pathText(historical), systemReason(ec, kDesktopLanguage)})};
     }
-    return {temporary, std::nullopt};
+    return checkedFolder(temporary);
 }
 
 #else
@@ -436,11 +448,7 @@ std::optional<std::string> Workspace::appendSubprogram(std::string_view bytes) c
 WorkspaceFolder findWorkspaceFolder() {
     const std::optional<std::string> chosen = environmentText(kWorkspaceFolderVariable);
     if (chosen && !chosen->empty()) {
-#ifdef _WIN32
-        return {utf8Path(*chosen), std::nullopt};
-#else
         return checkedFolder(utf8Path(*chosen));
-#endif
     }
     return platformDefault();
 }

@@ -4,6 +4,7 @@
 
 #include "app/import_problem_text.hpp"
 #include "app/output.hpp"
+#include "cli/options.hpp"
 #include "holes/coordinate_text.hpp"
 #include "holes/hole_files.hpp"
 #include "holes/patterns.hpp"
@@ -41,15 +42,16 @@ std::vector<std::string> splitCommas(std::string_view text) {
 }
 
 // What the pattern's value at `index` must be.
-std::string_view expectation(bool circle, std::size_t index) {
+UsageText expectation(bool circle, std::size_t index) {
+    using enum UsageText;
     if (circle) {
-        return index == 2 ? "DIAMETER, a number from 0"
-                          : (index == 3 ? "COUNT, a whole number from 1 to 1000" : "a number");
+        return index == 2 ? PatternDiameter : (index == 3 ? PatternCount : PatternNumber);
     }
-    return index >= 4 ? "a count from 1 with NX*NY at most 1000" : "a number";
+    return index >= 4 ? PatternGridCount : PatternNumber;
 }
 
-std::optional<std::vector<HolePoint>> patternPoints(const HoleWord& word, std::ostream& err) {
+std::optional<std::vector<HolePoint>> patternPoints(const HoleWord& word, Language language,
+                                                    std::ostream& err) {
     const bool circle = word.kind == HoleWord::Kind::BoltCircle;
     const std::vector<std::string> texts = splitCommas(word.value);
     std::size_t wrong = 0;
@@ -64,27 +66,30 @@ std::optional<std::vector<HolePoint>> patternPoints(const HoleWord& word, std::o
     if (!points.empty()) {
         return points;
     }
-    const std::string_view form =
+    const std::string form =
         circle ? "--bolt-circle X,Y,DIAMETER,COUNT[,START]" : "--grid X,Y,DX,DY,NX,NY";
-    err << kPrefix << form << ": ";
-    if (wrong == texts.size()) {
-        err << "'" << word.value << "' has " << texts.size() << " values\n";
-    } else {
-        err << "'" << texts[wrong] << "' is not " << expectation(circle, wrong) << "\n";
-    }
+    err << kPrefix
+        << (wrong == texts.size()
+                ? usageText(UsageText::PatternValueCount, language,
+                            {form, shownText(word.value), std::to_string(texts.size())})
+                : usageText(UsageText::PatternValueWrong, language,
+                            {form, shownText(texts[wrong]),
+                             usageText(expectation(circle, wrong), language)}))
+        << "\n";
     return std::nullopt;
 }
 
-bool fillThread(const HoleWord& word, const Operation& op, FieldValues& fields, std::ostream& err) {
+bool fillThread(const HoleWord& word, const Operation& op, FieldValues& fields, Language language,
+                std::ostream& err) {
     if (findField(op, "threadPitch") == nullptr) {
-        err << kPrefix << "--thread is only for the thread operations; " << op.id
-            << " has no thread fields\n";
+        err << kPrefix << usageText(UsageText::ThreadNotHere, language, {std::string(op.id)})
+            << "\n";
         return false;
     }
     const auto thread = findThread(word.value);
     if (!thread) {
-        err << kPrefix << "--thread '" << word.value
-            << "' is not an ISO metric thread of the table (M3 to M64, e.g. M10 or M10x1.25)\n";
+        err << kPrefix << usageText(UsageText::ThreadUnknown, language, {shownText(word.value)})
+            << "\n";
         return false;
     }
     const ThreadTexts texts = threadTexts(*thread);
@@ -114,18 +119,19 @@ std::optional<HoleWord::Kind> holeWordKind(std::string_view option) {
 bool applyHoleWord(const HoleWord& word, const Operation& op, FieldValues& fields,
                    MultiHoleState& holes, Language language, std::ostream& err) {
     if (word.kind == HoleWord::Kind::Thread) {
-        return fillThread(word, op, fields, err);
+        return fillThread(word, op, fields, language, err);
     }
     if (op.multiHole == nullptr) {
-        err << kPrefix << "holes can be added only in the multi-hole operations; " << op.id
-            << " is a single operation\n";
+        err << kPrefix << usageText(UsageText::HolesSingle, language, {std::string(op.id)}) << "\n";
         return false;
     }
     std::optional<std::vector<HolePoint>> points;
     if (word.kind == HoleWord::Kind::Csv || word.kind == HoleWord::Kind::Dxf) {
         std::optional<double> diameter;
         if (word.diameter && !(diameter = parseNumber(*word.diameter))) {
-            err << kPrefix << "--diameter '" << *word.diameter << "' is not a number\n";
+            err << kPrefix
+                << usageText(UsageText::DiameterNotNumber, language, {shownText(*word.diameter)})
+                << "\n";
             return false;
         }
         const HoleImport read = word.kind == HoleWord::Kind::Csv
@@ -135,7 +141,7 @@ bool applyHoleWord(const HoleWord& word, const Operation& op, FieldValues& field
             points = read.points;
         }
     } else {
-        points = patternPoints(word, err);
+        points = patternPoints(word, language, err);
     }
     if (!points) {
         return false;

@@ -22,9 +22,9 @@ struct HoleWord {
 std::optional<HoleWord::Kind> holeWordKind(std::string_view option);
 
 // Adds the holes, or fills the thread fields, with the texts typed so far.
-// Anything that cannot be read is told on `err`, naming the file, the line and
-// the reason (a file's reason in `language`; the options' usage stays
-// English); then nothing is added and it gives false.
+// Anything that cannot be read is told on `err` in `language`, naming the
+// file, the line and the reason, with option names as they are typed; then
+// nothing is added and it gives false.
 bool applyHoleWord(const HoleWord& word, const Operation& op, FieldValues& fields,
                    MultiHoleState& holes, Language language, std::ostream& err);
 

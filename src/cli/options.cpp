@@ -140,6 +140,23 @@ constexpr TextRow<UsageText> kTexts[] = {
      "-o OUT 给出设置单文件名，以 .pdf 结尾"},
     {UsageText::SheetNoPdf, "this build writes no PDF (it was built without Qt)",
      "这个版本不能写 PDF（构建时没有 Qt）"},
+    {UsageText::PatternValueCount, "{0}: '{1}' has {2} values", "{0}：“{1}”有 {2} 个值"},
+    {UsageText::PatternValueWrong, "{0}: '{1}' is not {2}", "{0}：“{1}”不是{2}"},
+    {UsageText::PatternNumber, "a number", "数字"},
+    {UsageText::PatternDiameter, "DIAMETER, a number from 0", "DIAMETER，即不小于 0 的数"},
+    {UsageText::PatternCount, "COUNT, a whole number from 1 to 1000", "COUNT，即 1 到 1000 的整数"},
+    {UsageText::PatternGridCount, "a count from 1 with NX*NY at most 1000",
+     "从 1 起的个数，且 NX*NY 不超过 1000"},
+    {UsageText::ThreadNotHere,
+     "--thread is only for the thread operations; {0} has no thread fields",
+     "--thread 只用于螺纹操作；{0} 没有螺纹字段"},
+    {UsageText::ThreadUnknown,
+     "--thread '{0}' is not an ISO metric thread of the table (M3 to M64, e.g. M10 or M10x1.25)",
+     "--thread “{0}”不是螺纹表中的 ISO 公制螺纹（M3 到 M64，例如 M10 或 M10x1.25）"},
+    {UsageText::HolesSingle,
+     "holes can be added only in the multi-hole operations; {0} is a single operation",
+     "只有多孔操作可以添加孔；{0} 是单个操作"},
+    {UsageText::DiameterNotNumber, "--diameter '{0}' is not a number", "--diameter “{0}”不是数字"},
 };
 
 static_assert(rowsIndexedByKey(kTexts, kUsageTextCount), "one row per text, indexed by it");

@@ -55,9 +55,19 @@ enum class UsageText {
     HelpOptions,  // the heading of the option list
     SheetOutput,
     SheetNoPdf,
+    PatternValueCount,  // {0} the option's form, {1} the value, {2} how many values
+    PatternValueWrong,  // {0} the option's form, {1} the value, {2} what it must be
+    PatternNumber,      // what a pattern's value must be
+    PatternDiameter,    // the same for the bolt circle's diameter
+    PatternCount,       // and its count
+    PatternGridCount,   // and a grid's counts
+    ThreadNotHere,      // {0} the operation
+    ThreadUnknown,      // {0} the value
+    HolesSingle,        // {0} the operation
+    DiameterNotNumber,  // {0} the value
 };
 
-constexpr int kUsageTextCount = static_cast<int>(UsageText::SheetNoPdf) + 1;
+constexpr int kUsageTextCount = static_cast<int>(UsageText::DiameterNotNumber) + 1;
 
 std::string usageText(UsageText text, Language language,
                       std::initializer_list<std::string> args = {});

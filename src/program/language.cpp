@@ -48,4 +48,18 @@ bool placeholdersMatch(std::string_view pattern, int count) {
     return static_cast<int>(used.count()) == count;
 }
 
+std::string shownText(std::string_view text) {
+    std::string shown;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+            constexpr char kHex[] = "0123456789ABCDEF";
+            shown += {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xf]};
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
 }  // namespace tesmara

@@ -17,6 +17,11 @@ enum class Language { English, Chinese };
 // placeholder without an argument stays as written, so a faulty row shows.
 std::string fillTemplate(std::string_view pattern, std::span<const std::string> args);
 
+// Text from a file or from the operator as it may be shown in a message:
+// control characters (an ESC that would clear the terminal, a line break) as
+// \xNN.
+std::string shownText(std::string_view text);
+
 // True when `pattern` uses exactly the placeholders {0}..{count-1}, each at
 // least once, and no other: what catalog tests hold every row to.
 bool placeholdersMatch(std::string_view pattern, int count);

@@ -6,23 +6,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSettings>
 #include <QVBoxLayout>
 
 #include "check/text/format.hpp"
 #include "ui/form.hpp"
 #include "ui/prompts.hpp"
+#include "ui/user_settings.hpp"
 
 namespace tesmara::ui {
 
 namespace {
 
 const QString kSettingsKey = QStringLiteral("machine/profile");
-
-QSettings userSettings() {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Tesmara"),
-                     QStringLiteral("tesmara"));
-}
 
 QString windowText(const char* text) {
     return QCoreApplication::translate("tesmara::ui::MachineProfileWindow", text);
@@ -32,7 +27,12 @@ QString windowText(const char* text) {
 
 MachineProfile loadMachineProfile(QString& problem) {
     problem.clear();
-    const QString stored = userSettings().value(kSettingsKey).toString();
+    UserSettings settings;
+    if (settings.settings() == nullptr) {
+        problem = settings.problem();
+        return {};
+    }
+    const QString stored = settings.settings()->value(kSettingsKey).toString();
     const MachineProfileRead read = parseMachineProfile(stored.toStdString());
     if (!read.ok()) {
         problem = windowText("保存的机床参数无法读取，改用默认值：") +
@@ -42,10 +42,13 @@ MachineProfile loadMachineProfile(QString& problem) {
     return read.profile;
 }
 
-void storeMachineProfile(const MachineProfile& profile) {
-    QSettings settings = userSettings();
-    settings.setValue(kSettingsKey, QString::fromStdString(machineProfileText(profile)));
-    settings.sync();
+std::optional<QString> storeMachineProfile(const MachineProfile& profile) {
+    UserSettings settings;
+    if (settings.settings() != nullptr) {
+        settings.settings()->setValue(kSettingsKey,
+                                      QString::fromStdString(machineProfileText(profile)));
+    }
+    return settings.save();
 }
 
 MachineProfileWindow::MachineProfileWindow(AppState& state, Prompts& prompts, QWidget* owner)
@@ -112,7 +115,9 @@ void MachineProfileWindow::onApply() {
         return;
     }
     m_state.machine = read.profile;
-    storeMachineProfile(m_state.machine);
+    if (const auto problem = storeMachineProfile(m_state.machine)) {
+        m_prompts.tell(this, errorCaption(), tr("机床参数已用于本次运行，但没有保存：") + *problem);
+    }
     emit profileChanged();
     close();
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <optional>
 #include <vector>
 
 #include "app/app_state.hpp"
@@ -16,7 +17,8 @@ class Prompts;
 // tool table; a stored text that cannot be read gives the defaults and the
 // reason in `problem`.
 MachineProfile loadMachineProfile(QString& problem);
-void storeMachineProfile(const MachineProfile& profile);
+// Nothing, or why the profile could not be stored, naming the file.
+std::optional<QString> storeMachineProfile(const MachineProfile& profile);
 
 // "机床参数": one box per value of the profile, with its unit. "确定" checks
 // every box, stores the profile for this and later runs and closes; a box in

@@ -83,13 +83,15 @@ MainWindow::MainWindow(AppState& state, Prompts& prompts)
     if (start.notice) {
         m_prompts.tell(this, infoCaption(), QString::fromStdString(*start.notice));
     }
-    QString problem;
-    m_state.tools = loadToolTable(problem);
-    if (!problem.isEmpty()) {
-        m_prompts.tell(this, errorCaption(), problem);
+    QString toolProblem;
+    m_state.tools = loadToolTable(toolProblem);
+    if (!toolProblem.isEmpty()) {
+        m_prompts.tell(this, errorCaption(), toolProblem);
     }
+    // A settings file that cannot be read is told once.
+    QString problem;
     m_state.machine = loadMachineProfile(problem);
-    if (!problem.isEmpty()) {
+    if (!problem.isEmpty() && problem != toolProblem) {
         m_prompts.tell(this, errorCaption(), problem);
     }
 }

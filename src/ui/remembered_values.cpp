@@ -11,12 +11,6 @@ namespace tesmara::ui {
 
 namespace {
 
-// One file per user, also on Windows, where Qt would otherwise use the registry.
-std::unique_ptr<QSettings> openStore() {
-    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                       QStringLiteral("Tesmara"), QStringLiteral("tesmara"));
-}
-
 void writeValues(QSettings& store, const Operation& op, const FormValues& values) {
     for (const Field& f : op.fields) {
         store.setValue(QStringLiteral("fields/") + qtText(f.name),
@@ -90,33 +84,33 @@ void writePresets(QSettings& store, const Operation& op, const std::vector<Prese
 
 }  // namespace
 
-std::unique_ptr<QSettings> RememberedValues::usableStore() {
+std::unique_ptr<UserSettings> RememberedValues::usableStore() {
     if (m_failed) {
         return nullptr;
     }
-    auto store = openStore();
-    if (store->status() != QSettings::NoError) {
+    auto store = std::make_unique<UserSettings>();
+    if (store->settings() == nullptr || store->damaged()) {
         m_failed = true;
-        m_reason = store->status();
+        m_problem = store->problem();
         return nullptr;
     }
     return store;
 }
 
-void RememberedValues::finish(QSettings& store) {
-    store.sync();
-    if (store.status() != QSettings::NoError) {
+void RememberedValues::finish(UserSettings& store) {
+    if (auto problem = store.save()) {
         m_failed = true;
-        m_reason = store.status();
+        m_problem = std::move(*problem);
     }
 }
 
 void RememberedValues::saveLast(const Operation& op, const FormValues& values) {
     if (auto store = usableStore()) {
-        store->remove(lastGroup(op));
-        store->beginGroup(lastGroup(op));
-        writeValues(*store, op, values);
-        store->endGroup();
+        QSettings& settings = *store->settings();
+        settings.remove(lastGroup(op));
+        settings.beginGroup(lastGroup(op));
+        writeValues(settings, op, values);
+        settings.endGroup();
         finish(*store);
     }
 }
@@ -126,17 +120,18 @@ std::optional<FormValues> RememberedValues::last(const Operation& op) {
     if (!store) {
         return std::nullopt;
     }
-    store->beginGroup(lastGroup(op));
-    const bool any = !store->childKeys().isEmpty() || !store->childGroups().isEmpty();
-    FormValues values = readValues(*store, op);
-    store->endGroup();
+    QSettings& settings = *store->settings();
+    settings.beginGroup(lastGroup(op));
+    const bool any = !settings.childKeys().isEmpty() || !settings.childGroups().isEmpty();
+    FormValues values = readValues(settings, op);
+    settings.endGroup();
     return any ? std::optional(values) : std::nullopt;
 }
 
 QStringList RememberedValues::presetNames(const Operation& op) {
     QStringList names;
     if (auto store = usableStore()) {
-        for (const Preset& p : readPresets(*store, op)) {
+        for (const Preset& p : readPresets(*store->settings(), op)) {
             names.append(p.name);
         }
     }
@@ -149,7 +144,7 @@ void RememberedValues::savePreset(const Operation& op, const QString& name,
     if (!store) {
         return;
     }
-    std::vector<Preset> presets = readPresets(*store, op);
+    std::vector<Preset> presets = readPresets(*store->settings(), op);
     const auto same = std::find_if(presets.begin(), presets.end(),
                                    [&](const Preset& p) { return p.name == name; });
     if (same != presets.end()) {
@@ -157,13 +152,13 @@ void RememberedValues::savePreset(const Operation& op, const QString& name,
     } else {
         presets.push_back({name, values});
     }
-    writePresets(*store, op, presets);
+    writePresets(*store->settings(), op, presets);
     finish(*store);
 }
 
 std::optional<FormValues> RememberedValues::preset(const Operation& op, const QString& name) {
     if (auto store = usableStore()) {
-        for (const Preset& p : readPresets(*store, op)) {
+        for (const Preset& p : readPresets(*store->settings(), op)) {
             if (p.name == name) {
                 return p.values;
             }
@@ -177,9 +172,9 @@ void RememberedValues::removePreset(const Operation& op, const QString& name) {
     if (!store) {
         return;
     }
-    std::vector<Preset> presets = readPresets(*store, op);
+    std::vector<Preset> presets = readPresets(*store->settings(), op);
     std::erase_if(presets, [&](const Preset& p) { return p.name == name; });
-    writePresets(*store, op, presets);
+    writePresets(*store->settings(), op, presets);
     finish(*store);
 }
 
@@ -188,14 +183,8 @@ std::optional<QString> RememberedValues::takeProblem() {
         return std::nullopt;
     }
     m_problemTold = true;
-    const QString file = openStore()->fileName();
-    return m_reason == QSettings::FormatError
-               ? QCoreApplication::translate("RememberedValues",
-                                             "记住的值和预设已损坏，本次运行不再使用：%1")
-                     .arg(file)
-               : QCoreApplication::translate("RememberedValues",
-                                             "无法读写记住的值和预设，本次运行不再使用：%1")
-                     .arg(file);
+    return QCoreApplication::translate("RememberedValues", "本次运行不再使用记住的值和预设。") +
+           QLatin1Char('\n') + m_problem;
 }
 
 RememberedValues& rememberedValues() {

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "operations/operation.hpp"
+#include "ui/user_settings.hpp"
 
 namespace tesmara::ui {
 
@@ -18,9 +19,11 @@ struct FormValues {
     std::optional<bool> trailer;
 };
 
-// The operator's remembered values, per user and across runs, in Qt's user
-// settings: the texts of each window's last Generate and its named presets.
-// A store that cannot be read gives nothing; `problem` says why, once.
+// The operator's remembered values, per user and across runs, in the user's
+// settings file: the texts of each window's last Generate and its named
+// presets. A file that cannot be read, is damaged or cannot be written is
+// left as it is and gives nothing more in this run; `takeProblem` says why,
+// once.
 class RememberedValues {
 public:
     void saveLast(const Operation& op, const FormValues& values);
@@ -36,12 +39,12 @@ public:
     std::optional<QString> takeProblem();
 
 private:
-    std::unique_ptr<QSettings> usableStore();
-    void finish(QSettings& store);
+    std::unique_ptr<UserSettings> usableStore();
+    void finish(UserSettings& store);
 
     bool m_problemTold = false;
     bool m_failed = false;
-    QSettings::Status m_reason = QSettings::NoError;
+    QString m_problem;
 };
 
 // The one store of the run, so that a damaged store is reported only once.

@@ -149,6 +149,13 @@ void RunPanel::startCut() {
     m_cut = job;
     std::shared_ptr<const SlotRun> run = m_check->run;
     m_pool.start([this, job, run] {
+        auto sketch = std::make_shared<const SlotPart>(sketchSlotPart(*run, job->cancel));
+        if (job->cancel) {
+            return;
+        }
+        QMetaObject::invokeMethod(
+            this, [this, job, sketch] { sketchDone(job->generation, sketch); },
+            Qt::QueuedConnection);
         auto part = std::make_shared<const SlotPart>(cutSlotPart(*run, job->cancel));
         if (job->cancel) {
             return;
@@ -156,6 +163,23 @@ void RunPanel::startCut() {
         QMetaObject::invokeMethod(
             this, [this, job, part] { cutDone(job->generation, part); }, Qt::QueuedConnection);
     });
+}
+
+// Shown until the part itself is cut, without measurements.
+void RunPanel::sketchDone(std::uint64_t generation, std::shared_ptr<const SlotPart> sketch) {
+    if (generation != m_cutGeneration || !m_cut || !sketch->history) {
+        return;
+    }
+    m_slotPart = std::move(sketch);
+    // At the run's end, where a new run is shown, the sketch is its finished
+    // part: no job that would wait behind the cut.
+    const std::shared_ptr<const Timeline>& timeline = m_bar->timeline();
+    if (timeline && m_bar->position() == timeline->blocks() - 1) {
+        m_section->setField(m_slotPart->history->finished());
+        m_part->setField(m_slotPart->history->finished());
+        return;
+    }
+    requestPart(m_bar->position());
 }
 
 void RunPanel::cutDone(std::uint64_t generation, std::shared_ptr<const SlotPart> part) {

@@ -69,6 +69,7 @@ private:
     void showBlock(std::int64_t block);
     void startCut();
     void cutDone(std::uint64_t generation, std::shared_ptr<const SlotPart> part);
+    void sketchDone(std::uint64_t generation, std::shared_ptr<const SlotPart> sketch);
     void requestPart(std::int64_t block);
     void partDone(std::uint64_t generation, render::PartField field);
     int chosenLine() const;

@@ -5,13 +5,13 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QSettings>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "check/text/format.hpp"
 #include "ui/form.hpp"
 #include "ui/prompts.hpp"
+#include "ui/user_settings.hpp"
 
 namespace tesmara::ui {
 
@@ -21,12 +21,6 @@ const QString kSettingsKey = QStringLiteral("toolTable/csv");
 
 // The simulation's shape columns follow the three the checker needs.
 enum Column { kTool, kDiameter, kRegister, kCorner, kFlutes, kStickOut, kHolder, kColumns };
-
-// The file the remembered values live in, one per user.
-QSettings userSettings() {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Tesmara"),
-                     QStringLiteral("tesmara"));
-}
 
 QString cellText(const QTableWidget& table, int row, int column) {
     const QTableWidgetItem* item = table.item(row, column);
@@ -52,7 +46,12 @@ std::string csvOf(const QTableWidget& table) {
 
 check::ToolTable loadToolTable(QString& problem) {
     problem.clear();
-    const QString stored = userSettings().value(kSettingsKey).toString();
+    UserSettings settings;
+    if (settings.settings() == nullptr) {
+        problem = settings.problem();
+        return {};
+    }
+    const QString stored = settings.settings()->value(kSettingsKey).toString();
     if (stored.isEmpty()) {
         return {};
     }
@@ -66,10 +65,13 @@ check::ToolTable loadToolTable(QString& problem) {
     return std::move(read.table);
 }
 
-void storeToolTable(const check::ToolTable& table) {
-    QSettings settings = userSettings();
-    settings.setValue(kSettingsKey, QString::fromStdString(check::toolTableCsv(table)));
-    settings.sync();
+std::optional<QString> storeToolTable(const check::ToolTable& table) {
+    UserSettings settings;
+    if (settings.settings() != nullptr) {
+        settings.settings()->setValue(kSettingsKey,
+                                      QString::fromStdString(check::toolTableCsv(table)));
+    }
+    return settings.save();
 }
 
 QString toolTableProblemText(const check::ToolTableRead& read) {
@@ -167,7 +169,10 @@ void ToolTableWindow::onApply() {
         return;
     }
     m_state.tools = std::move(read.table);
-    storeToolTable(m_state.tools);
+    // The table serves this run even when it cannot be kept for the next.
+    if (const auto problem = storeToolTable(m_state.tools)) {
+        m_prompts.tell(this, errorCaption(), tr("刀具表已用于本次运行，但没有保存：") + *problem);
+    }
     emit tableChanged();
     close();
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <optional>
 
 #include "app/app_state.hpp"
 
@@ -12,9 +13,12 @@ namespace tesmara::ui {
 class Prompts;
 
 // The tool table as the operator last stored it, kept per user; a stored
-// text that cannot be read gives an empty table and the reason in `problem`.
+// text or settings file that cannot be read gives an empty table and the
+// reason in `problem`.
 check::ToolTable loadToolTable(QString& problem);
-void storeToolTable(const check::ToolTable& table);
+// Nothing, or why the table could not be stored (the file then keeps what it
+// held), naming the file.
+std::optional<QString> storeToolTable(const check::ToolTable& table);
 
 // The reason a tool table row is refused, for the operator.
 QString toolTableProblemText(const check::ToolTableRead& read);

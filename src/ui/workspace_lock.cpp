@@ -7,22 +7,11 @@
 
 namespace tesmara::ui {
 
-namespace {
-
-QString lockPath(const std::filesystem::path& folder) {
-    return QString::fromStdString(pathText(folder / "tesmara.lock"));
-}
-
-}  // namespace
-
 WorkspaceLock::WorkspaceLock(const std::filesystem::path& folder)
-    : m_folder(folder), m_lock(lockPath(folder)) {
-    // A lock is stale only when its program has gone, however long it ran.
-    m_lock.setStaleLockTime(0);
-}
+    : m_folder(folder), m_lock(folder / "tesmara.lock") {}
 
 bool WorkspaceLock::acquire(Prompts& prompts) {
-    if (m_lock.tryLock(0) || m_lock.error() != QLockFile::LockFailedError) {
+    if (m_lock.acquire() != InstanceLock::Outcome::HeldElsewhere) {
         return true;
     }
     const QString folder = QString::fromStdString(pathText(m_folder));

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QLockFile>
 #include <filesystem>
+
+#include "app/instance_lock.hpp"
 
 namespace tesmara::ui {
 
@@ -20,7 +21,7 @@ public:
 
 private:
     std::filesystem::path m_folder;
-    QLockFile m_lock;
+    InstanceLock m_lock;
 };
 
 }  // namespace tesmara::ui

@@ -81,6 +81,20 @@ TEST(PartHistory, FromCopiesItIsThePartCutFromTheStart) {
     EXPECT_TRUE(plain->standInTools().empty());
 }
 
+// Coarser cells for a smaller budget (the preview's first look takes one),
+// never no part because whole cells round the field's sides up past it.
+TEST(PartHistory, EveryBudgetGivesThePart) {
+    for (const std::int64_t budget : {1'000'000, 150'000, 12'345, 1'000}) {
+        PartHistory::Limits limits;
+        limits.maxCells = budget;
+        const auto built = PartHistory::build(pocket(), sixMm(), limits, nullptr);
+        ASSERT_TRUE(built) << budget;
+        const render::PartField& part = built->finished();
+        EXPECT_LE(std::int64_t{part.shape.columns} * part.shape.rows, budget) << budget;
+        EXPECT_NEAR(heightAt(part, 15.0, 15.0), -3.0, 1e-6) << budget;
+    }
+}
+
 TEST(PartHistory, CancelledOrNothingCutGivesNothing) {
     const std::atomic<bool> stop{true};
     EXPECT_FALSE(PartHistory::build(pocket(), sixMm(), {}, &stop));

@@ -120,7 +120,14 @@ TEST_F(CliHoleFiles, FileProblemsFollowTheLanguageChoice) {
          {"coordX=1", "-o", badOutput},
          "无法写入 " + badOutput + "：文件或文件夹不存在"},
         {"zh_CN.UTF-8", {"--lang", "fr"}, "--lang 只能是 en 或 zh，不能是“fr”"},
-        {"zh_CN.UTF-8", {"--grid", "0,0,1"}, "'0,0,1' has 3 values"},
+        {"zh_CN.UTF-8", {"--grid", "0,0,1"}, "--grid X,Y,DX,DY,NX,NY：“0,0,1”有 3 个值"},
+        {"C.UTF-8", {"--lang", "zh", "--bolt-circle", "0,0,100,0"}, "“0”不是COUNT，即 1 到 1000"},
+        {"zh_CN.UTF-8", {"--grid", "0,0,1,1,50,50"}, "“50”不是从 1 起的个数"},
+        {"zh_CN.UTF-8", {"--grid", "0,x,1,1,2,2"}, "“x”不是数字"},
+        {"zh_CN.UTF-8", {"--thread", "M11"}, "没有螺纹字段"},
+        {"zh_CN.UTF-8", {"--dxf", bad, "--diameter", "五"}, "--diameter “五”不是数字"},
+        {"zh_CN.UTF-8", {"--lang", "en", "--grid", "0,0,1"}, "'0,0,1' has 3 values"},
+        {"C.UTF-8", {"--grid", "0,\x1b[2J,1,1,2,2"}, "'\\x1B[2J' is not a number"},
     };
     for (const Case& c : cases) {
         const LocaleVariables locale("", "", c.lang);

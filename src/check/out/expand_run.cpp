@@ -75,8 +75,9 @@ void Machine::expandMotion(const NcBlock& nc, const Words& w, const ModalState& 
         std::string text = next.absolute ? "G28" : "G91 G28";
         for (int i = 0; i < 3; ++i) {
             if (w.has(kAxes[i])) {
-                text += std::string(" ") + kAddressLetters[static_cast<int>(kAxes[i])] +
-                        formatNumber(next.absolute ? segments[first].end.*kMember[i] : w[kAxes[i]]);
+                text +=
+                    std::string(" ") + kAddressLetters[static_cast<int>(kAxes[i])] +
+                    formatAddress(next.absolute ? segments[first].end.*kMember[i] : w[kAxes[i]]);
             }
         }
         expandLine(text);

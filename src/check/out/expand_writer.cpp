@@ -52,17 +52,17 @@ void ExpandWriter::motion(const Segment& s, std::uint8_t axes) {
         axes |= 3;
     }
     if (axes & 1) {
-        text += " X" + formatNumber(s.end.x);
+        text += " X" + formatAddress(s.end.x);
     }
     if (axes & 2) {
-        text += " Y" + formatNumber(s.end.y);
+        text += " Y" + formatAddress(s.end.y);
     }
     if (axes & 4) {
-        text += " Z" + formatNumber(s.end.z);
+        text += " Z" + formatAddress(s.end.z);
     }
     if (s.shape == Shape::Arc) {
-        text +=
-            " I" + formatNumber(s.centreX - s.start.x) + " J" + formatNumber(s.centreY - s.start.y);
+        text += " I" + formatAddress(s.centreX - s.start.x) + " J" +
+                formatAddress(s.centreY - s.start.y);
     }
     if (compChanged && s.compensation != Compensation::Off) {
         text += " D" + std::to_string(s.compensationRegister);

@@ -225,7 +225,9 @@ ToolTableRead parseToolTable(std::string_view csv) {
 }
 
 std::string ToolTableRead::reason(Language language) const {
-    const std::string args[] = {cell, std::to_string(number), column};
+    // Cells come from a file or the operator's typing: nothing in them may
+    // act on the terminal or break the message's line.
+    const std::string args[] = {shownText(cell), std::to_string(number), shownText(column)};
     return fillTemplate(problemTemplate(problem, language), args);
 }
 

@@ -16,4 +16,9 @@ std::string formatShort(double value, int decimals) {
     return text;
 }
 
+std::string formatAddress(double value) {
+    constexpr int kIncrementDecimals = 3;
+    return incrementText(value, kIncrementDecimals);
+}
+
 }  // namespace tesmara::check

@@ -11,4 +11,8 @@ std::string formatNumber(double value, int decimals = 4);
 // The same without a decimal point when the rounded value is whole ("3").
 std::string formatShort(double value, int decimals = 3);
 
+// An axis address (X Y Z I J) as the control takes it: rounded to its least
+// increment, 0.001 mm, halves away from zero on the digits as written.
+std::string formatAddress(double value);
+
 }  // namespace tesmara::check

@@ -4,9 +4,11 @@
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <utility>
 
 #include "check/check.hpp"
 #include "check/generated.hpp"
+#include "check/text/format.hpp"
 
 namespace tesmara::check {
 namespace {
@@ -154,7 +156,10 @@ TEST_P(Expand, CheckingTheExpandedProgramGivesTheSameToolpath) {
     const CheckResult again = checkProgram(plain);
     EXPECT_TRUE(again.diagnostics.empty()) << renderMessage(again.diagnostics.front());
     expectSameToolpath(original, again);
-    EXPECT_NEAR(original.summary.cycleSeconds, again.summary.cycleSeconds, 1e-3);
+    // Addresses are written to the control's 0.001 mm: each move's length may
+    // change by about a micrometre.
+    EXPECT_NEAR(original.summary.cycleSeconds, again.summary.cycleSeconds,
+                1e-5 * original.summary.cycleSeconds);
 }
 
 struct ExpandCase {
@@ -183,7 +188,25 @@ const ExpandCase kBlocks[] = {
      "G0 X5. Y0. Z1.\nG3 X5. Y0. I-5. J0. F200.\n"},
     {"PolarIncrementsFolded", "G0 Z5.\nG90 G16 G0 X30. Y0\nG91 Y90.\nG15\n",
      "G0 Z5.\nG0 X30. Y0.\nG0 X0. Y30.\n"},
+    {"AddressesRoundedToTheIncrement",
+     "#1=4.0005\nG0 X#1 Y0.1235 Z-0.1235\nG1 X5.0005 Y0 F100.\nG3 I-5.0005\nG91 G28 Z0.0004\n",
+     "G0 X4.001 Y0.124 Z-0.124\nG1 X5.001 Y0. F100.\nG3 X5.001 Y0. I-5.001 J0.\n"
+     "G91 G28 Z0.\nG90\n"},
 };
+
+// As the control rounds an address typed with more digits than its least
+// increment: on the digits as written, halves away from zero.
+TEST(ExpandAddress, RoundsAsTheControlRounds) {
+    const std::pair<double, const char*> cases[] = {
+        {0.1235, "0.124"},   {-0.1235, "-0.124"},     {4.0005, "4.001"},
+        {16.0005, "16.001"}, {4.00049, "4."},         {0.9995, "1."},
+        {-99.9996, "-100."}, {-0.0004, "0."},         {0.0, "0."},
+        {12.5, "12.5"},      {35.35533906, "35.355"}, {1e20, "100000000000000000000."},
+    };
+    for (const auto& [value, text] : cases) {
+        EXPECT_EQ(formatAddress(value), text) << value;
+    }
+}
 
 class ExpandBlock : public testing::TestWithParam<ExpandCase> {};
 

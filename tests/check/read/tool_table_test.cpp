@@ -73,6 +73,12 @@ TEST(ToolTable, RefusesWhatItCannotReadNamingTheLine) {
         {"tool,diameter,stick_out,stick_out\n", "line 1: column 'stick_out'"},
         {"tool,diameter,flute_length\n3,10,-1\n", "line 2: flute_length '-1' is not a length"},
         {"tool,diameter,corner_radius\n3,10,6\n", "line 2: corner_radius '6' is larger"},
+        // A cell is echoed with its control characters escaped, never raw.
+        {"tool,diameter\n3,\x1b[2J\n", "line 2: diameter '\\x1B[2J' is not"},
+        {"tool,diameter,\x1b]0;x\a\n", "line 1: column '\\x1B]0;x\\x07' is none of"},
+        {"tool;\x1b[2J\n",
+         "line 1: the header must be tool,diameter or "
+         "tool,diameter,radius_register, not 'tool;\\x1B[2J'"},
     };
     for (const BadCase& c : cases) {
         const ToolTableRead read = parseToolTable(c.csv);

@@ -1,0 +1,110 @@
+#include "app/settings_file.hpp"
+
+#include <cerrno>
+#include <system_error>
+
+#ifdef _WIN32
+#include <fstream>
+#include <iterator>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "app/path_walk.hpp"
+#endif
+
+namespace tesmara {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Far more than any operator saves; a larger file is not ours.
+constexpr std::uintmax_t kLargestSettings = 64u << 20;
+
+FileFailure failureOf(std::errc error) {
+    return {FileRefusal::None, std::make_error_code(error)};
+}
+
+}  // namespace
+
+#ifdef _WIN32
+
+std::optional<FileFailure> readSettingsFile(const fs::path& path, std::string& bytes) {
+    bytes.clear();
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (status.type() == fs::file_type::not_found) {
+        return std::nullopt;
+    }
+    if (ec) {
+        return FileFailure{FileRefusal::None, ec};
+    }
+    if (status.type() != fs::file_type::regular) {
+        return FileFailure{refusalOfType(status.type()), {}};
+    }
+    if (fs::file_size(path, ec) > kLargestSettings) {
+        return failureOf(std::errc::file_too_large);
+    }
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+    if (!in.eof() && in.fail()) {
+        return failureOf(std::errc::io_error);
+    }
+    return std::nullopt;
+}
+
+#else
+
+std::optional<FileFailure> readSettingsFile(const fs::path& path, std::string& bytes) {
+    bytes.clear();
+    WalkedPath walked;
+    if (auto failure = walkPath(path, walked)) {
+        // No folder yet is no file yet: nothing was saved.
+        const bool none = failure->refusal == FileRefusal::None &&
+                          failure->error == std::errc::no_such_file_or_directory;
+        return none ? std::nullopt : failure;
+    }
+    if (!walked.exists) {
+        return std::nullopt;
+    }
+    // Never opened when it is anything but a plain file: opening a FIFO
+    // waits for a writer, reading a device may never end.
+    const fs::file_type type = typeOfMode(walked.info.st_mode);
+    if (type != fs::file_type::regular) {
+        return FileFailure{refusalOfType(type), {}};
+    }
+    Descriptor file(::openat(walked.folder.get(), walked.name.c_str(),
+                             O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat info {};
+    if (file.get() < 0 || ::fstat(file.get(), &info) != 0) {
+        return FileFailure{FileRefusal::None, std::error_code(errno, std::generic_category())};
+    }
+    if (!S_ISREG(info.st_mode)) {  // swapped since the walk
+        return FileFailure{FileRefusal::NotRegular, {}};
+    }
+    if (static_cast<std::uintmax_t>(info.st_size) > kLargestSettings) {
+        return failureOf(std::errc::file_too_large);
+    }
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
+        if (got == 0) {
+            return std::nullopt;
+        }
+        if (got < 0 && errno != EINTR) {
+            return FileFailure{FileRefusal::None, std::error_code(errno, std::generic_category())};
+        }
+        if (got > 0) {
+            bytes.append(buffer, static_cast<std::size_t>(got));
+            if (bytes.size() > kLargestSettings) {
+                return failureOf(std::errc::file_too_large);
+            }
+        }
+    }
+}
+
+#endif
+
+}  // namespace tesmara
