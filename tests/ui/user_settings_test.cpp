@@ -120,6 +120,9 @@ TEST_F(UserSettingsTest, SavingIsToldWithTheFileAndReasonAndKeepsWhatItHeld) {
         const ChildRun run = runUnprivileged([&](std::string& message) {
             ::alarm(20);  // a wait on the FIFO ends the child instead of the test
             QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, base);
+            // The child ends without running destructors: its private copies'
+            // folder goes where the test removes it.
+            qputenv("TMPDIR", QFile::encodeName(base));
             const auto problem = storeToolTable(table);
             message = problem ? problem->toStdString() : std::string();
             return problem ? 1 : 0;
