@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "app/collected_programs.hpp"
 #include "app/form_measure.hpp"
 #include "app/machine_profile.hpp"
 #include "app/workspace.hpp"
@@ -42,7 +43,8 @@ public:
     check::CheckOptions previewOptions;  // how the preview runs a program
     check::ToolTable tools;              // the operator's, kept per user by the desktop program
     MachineProfile machine;              // the same: what the cycle time is worked out for
-    std::string saveFolder;  // UTF-8: where the last file of this run was saved or exported
+    std::string saveFolder;       // UTF-8: where the last file of this run was saved or exported
+    CollectedPrograms collected;  // which window added each workspace program, and when
 
     WindowState& window(const Operation& op);
 

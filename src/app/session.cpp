@@ -184,9 +184,12 @@ std::optional<std::string> appendMainOnce(AppState& state, const Operation& op,
     if (++window.appendLatch != 1) {
         return std::nullopt;
     }
-    auto error = state.workspace.appendMain(fileBytes(window.programSlot));
+    const std::string bytes = fileBytes(window.programSlot);
+    auto error = state.workspace.appendMain(bytes);
     if (error) {
         window.appendLatch = 0;  // once the cause is fixed, "多出" may try again
+    } else {
+        state.collected.record(bytes, std::string(op.title));
     }
     return error;
 }

@@ -71,7 +71,8 @@ DxfCircles readDxfFile(const std::filesystem::path& path, const std::atomic<bool
     return bytes ? readDxfCircles(*bytes, cancel) : DxfCircles{{}, {problem}, {}};
 }
 
-HoleImport dxfHoles(const DxfCircles& drawing, std::optional<double> diameter) {
+HoleImport dxfHoles(const DxfCircles& drawing, std::optional<double> diameter,
+                    std::string_view diameterField) {
     HoleImport result{{}, drawing.problems, drawing.notes};
     for (const DxfCircle& circle : drawing.circles) {
         if (std::abs(circle.x) > kLargestCoordinate || std::abs(circle.y) > kLargestCoordinate) {
@@ -79,7 +80,12 @@ HoleImport dxfHoles(const DxfCircles& drawing, std::optional<double> diameter) {
             result.problems.push_back(
                 {circle.line, ImportError::OutOfRange, coordinateText(beyond)});
         } else if (!diameter || std::abs(circle.diameter - *diameter) <= kDiameterTolerance) {
-            result.points.push_back({coordinateText(circle.x), coordinateText(circle.y), {}});
+            HolePoint point{
+                coordinateText(circle.x), coordinateText(circle.y), {}, circle.diameter};
+            if (!diameterField.empty()) {
+                point.texts[std::string(diameterField)] = coordinateText(circle.diameter);
+            }
+            result.points.push_back(std::move(point));
         }
     }
     if (result.points.empty() && result.problems.empty()) {

@@ -19,9 +19,12 @@ HoleImport readHoleCsvFile(const std::filesystem::path& path, const Operation& o
 DxfCircles readDxfFile(const std::filesystem::path& path,
                        const std::atomic<bool>* cancel = nullptr);
 
-// The centres of a drawing's circles, in drawing order; with a diameter only
-// the circles of that diameter (to 0.001).
-HoleImport dxfHoles(const DxfCircles& drawing, std::optional<double> diameter);
+// The centres of a drawing's circles, in drawing order, each with its drawn
+// diameter; with a diameter only the circles of that diameter (to 0.001).
+// With `diameterField` each hole's field of that name takes its circle's
+// diameter.
+HoleImport dxfHoles(const DxfCircles& drawing, std::optional<double> diameter,
+                    std::string_view diameterField = {});
 
 // Both at once.
 HoleImport readDxfHoles(const std::filesystem::path& path, std::optional<double> diameter);

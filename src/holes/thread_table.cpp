@@ -66,6 +66,10 @@ std::string threadName(const MetricThread& thread) {
     return name;
 }
 
+std::string threadLabel(const MetricThread& thread) {
+    return "M" + plain(thread.diameter) + "×" + plain(thread.pitch);
+}
+
 std::optional<MetricThread> findThread(std::string_view name) {
     std::string key(trimmed(name));
     for (char& c : key) {

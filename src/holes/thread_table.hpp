@@ -20,6 +20,9 @@ std::span<const MetricThread> metricThreads();
 // "M10" for a coarse thread, "M10x1.25" for a fine one.
 std::string threadName(const MetricThread& thread);
 
+// As a list shows it, every size with its pitch: "M10×1.5", "M10×1.25".
+std::string threadLabel(const MetricThread& thread);
+
 // A thread of the table by its name: "M10" is the coarse pitch, "M10x1.25"
 // (also "m10X1.25", "M10×1.25") the pitch given; nothing when not in the table.
 std::optional<MetricThread> findThread(std::string_view name);

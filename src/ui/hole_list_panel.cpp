@@ -14,6 +14,7 @@
 #include "holes/coordinate_text.hpp"
 #include "holes/hole_files.hpp"
 #include "holes/patterns.hpp"
+#include "operations/field_rules.hpp"
 #include "ui/drawing_reading.hpp"
 #include "ui/form.hpp"
 #include "ui/hole_points_dialog.hpp"
@@ -21,6 +22,19 @@
 namespace tesmara::ui {
 
 namespace {
+
+// The field a drawing's circle may fill: the hole's own diameter, or the
+// mouth an angled hole has at the top, as a drawing's top view shows it.
+// Thread and groove sizes are not what a circle of the drawing says.
+std::string_view drawnDiameterField(const MultiHole& multi) {
+    const std::vector<std::string_view> fields = holeFieldNames(multi);
+    for (const std::string_view name : {"holeDiameter", "mouthDiameter"}) {
+        if (std::find(fields.begin(), fields.end(), name) != fields.end()) {
+            return name;
+        }
+    }
+    return {};
+}
 
 // The column caption of a field: its edit box's name, "坐标X" shortened to "X".
 QString columnCaption(const Operation& op, std::string_view name) {
@@ -234,7 +248,7 @@ void HoleListPanel::offerBoltCircle() {
                              tr("起始角（度，可空）")};
     HolePointsDialog dialog(
         tr("圆周孔"), labels,
-        [labels](const std::vector<std::string>& texts) {
+        [labels](const std::vector<std::string>& texts, bool) {
             std::vector<std::string> used = texts;
             if (used.back().empty()) {
                 used.pop_back();
@@ -253,7 +267,7 @@ void HoleListPanel::offerGrid() {
                              tr("Y间距"), tr("X方向孔数"), tr("Y方向孔数")};
     HolePointsDialog dialog(
         tr("阵列孔"), labels,
-        [labels](const std::vector<std::string>& texts) {
+        [labels](const std::vector<std::string>& texts, bool) {
             std::size_t wrong = 0;
             const auto pattern = readGrid(texts, wrong);
             return patternHoles(pattern ? std::optional(gridPoints(*pattern)) : std::nullopt, wrong,
@@ -266,8 +280,8 @@ void HoleListPanel::offerGrid() {
 void HoleListPanel::importCsv(const QString& path) {
     const HoleImport read = readHoleCsvFile(utf8Path(path.toStdString()), m_op);
     HolePointsDialog dialog(
-        tr("导入孔表：%1").arg(path), {}, [read](const std::vector<std::string>&) { return read; },
-        this);
+        tr("导入孔表：%1").arg(path), {},
+        [read](const std::vector<std::string>&, bool) { return read; }, this);
     offer(dialog);
 }
 
@@ -277,17 +291,22 @@ void HoleListPanel::importDxf(const QString& path) {
         return;
     }
     const auto drawing = std::make_shared<const DxfCircles>(std::move(*read));
+    const std::string_view diameterField = drawnDiameterField(*m_op.multiHole);
     HolePointsDialog dialog(
         tr("导入 DXF：%1").arg(path), {tr("只取直径（可空）")},
-        [drawing](const std::vector<std::string>& texts) {
+        [drawing, diameterField](const std::vector<std::string>& texts, bool takeDiameter) {
+            const std::string_view field = takeDiameter ? diameterField : std::string_view();
             if (texts[0].empty()) {
-                return dxfHoles(*drawing, std::nullopt);
+                return dxfHoles(*drawing, std::nullopt, field);
             }
             const auto diameter = parseNumber(texts[0]);
-            return diameter ? dxfHoles(*drawing, diameter)
+            return diameter ? dxfHoles(*drawing, diameter, field)
                             : HoleImport{{}, {{0, ImportError::NotANumber, texts[0]}}, {}};
         },
-        this);
+        this,
+        diameterField.empty() ? QString()
+                              : tr("把圆的直径填入每个孔的「%1」")
+                                    .arg(qtText(fieldCaption(*findField(m_op, diameterField)))));
     offer(dialog);
 }
 

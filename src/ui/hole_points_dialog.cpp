@@ -1,5 +1,6 @@
 #include "ui/hole_points_dialog.hpp"
 
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -16,7 +17,7 @@
 namespace tesmara::ui {
 
 HolePointsDialog::HolePointsDialog(const QString& title, const QStringList& inputs, Compute compute,
-                                   QWidget* parent)
+                                   QWidget* parent, const QString& option)
     : QDialog(parent), m_compute(std::move(compute)) {
     setWindowTitle(title);
     auto* layout = new QVBoxLayout(this);
@@ -29,6 +30,12 @@ HolePointsDialog::HolePointsDialog(const QString& title, const QStringList& inpu
         m_inputs.push_back(edit);
     }
     layout->addLayout(form);
+    if (!option.isEmpty()) {
+        m_option = new QCheckBox(option, this);
+        m_option->setObjectName(QStringLiteral("导入选项"));
+        connect(m_option, &QCheckBox::toggled, this, &HolePointsDialog::recompute);
+        layout->addWidget(m_option);
+    }
     m_view = new PointsView(this);
     layout->addWidget(m_view, 1);
     m_count = new QLabel(this);
@@ -51,14 +58,16 @@ void HolePointsDialog::recompute() {
     for (const QLineEdit* edit : m_inputs) {
         texts.push_back(edit->text().toStdString());
     }
-    m_offered = m_compute(texts);
+    m_offered = m_compute(texts, m_option != nullptr && m_option->isChecked());
     std::vector<std::optional<QPointF>> points;
+    std::vector<double> diameters;
     for (const HolePoint& p : m_offered.points) {
         const auto x = parseNumber(p.x);
         const auto y = parseNumber(p.y);
         points.push_back(x && y ? std::optional(QPointF(*x, *y)) : std::nullopt);
+        diameters.push_back(p.drawn);
     }
-    m_view->setPoints(std::move(points));
+    m_view->setPoints(std::move(points), std::move(diameters));
     m_count->setText(tr("将添加 %1 个孔（红色为第一个）").arg(m_offered.points.size()));
     m_problems->clear();
     for (const auto* list : {&m_offered.notes, &m_offered.problems}) {

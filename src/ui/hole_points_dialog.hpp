@@ -7,6 +7,7 @@
 
 #include "holes/import_problem.hpp"
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -18,17 +19,20 @@ class PointsView;
 
 // Shows the holes a pattern or a file would add, and why any line gives none,
 // before anything is added. A pattern's values (or a drawing's diameter) are
-// typed at the top; the holes follow as they are typed.
+// typed at the top, with a choice beneath them where `option` names one;
+// the holes follow as they are typed. A drawing's circles are drawn at their size.
 class HolePointsDialog : public QDialog {
     Q_OBJECT
 
 public:
-    using Compute = std::function<HoleImport(const std::vector<std::string>& inputs)>;
+    using Compute = std::function<HoleImport(const std::vector<std::string>& inputs, bool option)>;
 
     HolePointsDialog(const QString& title, const QStringList& inputs, Compute compute,
-                     QWidget* parent);
+                     QWidget* parent, const QString& option = {});
 
     QLineEdit* input(int index) const { return m_inputs.at(static_cast<std::size_t>(index)); }
+    QCheckBox* option() const { return m_option; }
+    const PointsView* view() const { return m_view; }
     const HoleImport& offered() const { return m_offered; }
     QPushButton* addButton() const { return m_add; }
 
@@ -37,6 +41,7 @@ private:
 
     Compute m_compute;
     std::vector<QLineEdit*> m_inputs;
+    QCheckBox* m_option = nullptr;
     PointsView* m_view = nullptr;
     QLabel* m_count = nullptr;
     QListWidget* m_problems = nullptr;

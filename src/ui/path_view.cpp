@@ -414,6 +414,25 @@ void PathView::paintScaleBars(QPainter& painter) {
     painter.drawText(d + QPointF(-kTick, -kTick - 2), tr("Z %1").arg(mmText(m_depthBar)));
 }
 
+QString PathView::topCaption() const {
+    const auto drawn = [this](auto test) {
+        return std::any_of(m_polylines.begin(), m_polylines.end(),
+                           [&test](const Polyline& p) { return p.view == 0 && test(p); });
+    };
+    QStringList named;
+    if (drawn([](const Polyline& p) { return p.band > 0.0 || p.filled; })) {
+        named << tr("底色为刀具扫过");
+    }
+    const QColor centre = qtColour(check::kToolCentreColour);
+    if (drawn([&centre](const Polyline& p) {
+            return p.band == 0.0 && !p.filled && p.colour == centre;
+        })) {
+        named << tr("蓝线为刀具中心");
+    }
+    return named.isEmpty() ? tr("俯视 (X, Y)")
+                           : tr("俯视 (X, Y)：%1").arg(named.join(QStringLiteral("，")));
+}
+
 void PathView::paintCaptions(QPainter& painter) const {
     const check::View& top = m_scene.views[0];
     const check::View& side = m_scene.views[1];
@@ -426,10 +445,7 @@ void PathView::paintCaptions(QPainter& painter) const {
         sideCaption += tr("，Z 缩小为 1/%1").arg(times(1.0 / stretch));
     }
     painter.setPen(kCaptionColour);
-    const bool swept = std::any_of(m_polylines.begin(), m_polylines.end(),
-                                   [](const Polyline& p) { return p.band > 0.0; });
-    painter.drawText(QPointF(top.left, top.top - 8),
-                     swept ? tr("俯视 (X, Y)：底色为刀具扫过，蓝线为刀具中心") : tr("俯视 (X, Y)"));
+    painter.drawText(QPointF(top.left, top.top - 8), topCaption());
     painter.drawText(QPointF(side.left, side.top - 8), sideCaption);
 }
 

@@ -43,6 +43,9 @@ public:
     std::optional<std::int64_t> progress() const { return m_progress; }
 
     const check::PlotScene& scene() const { return m_scene; }
+    // The top view's caption: its name and what its marks stand for, only
+    // those drawn.
+    QString topCaption() const;
     const QString& hint() const { return m_hint; }
     int highlightedLine() const { return m_highlight; }
     // Where the last clicked move lies in X and Y (work coordinates): the

@@ -17,9 +17,16 @@ PointsView::PointsView(QWidget* parent) : QWidget(parent) {
     setMinimumSize(240, 200);
 }
 
-void PointsView::setPoints(std::vector<std::optional<QPointF>> points) {
+void PointsView::setPoints(std::vector<std::optional<QPointF>> points,
+                           std::vector<double> diameters) {
     m_points = std::move(points);
+    m_diameters = std::move(diameters);
+    m_diameters.resize(m_points.size(), 0.0);
     update();
+}
+
+QRectF PointsView::drawnCircle(std::size_t index) const {
+    return index < m_drawn.size() ? m_drawn[index] : QRectF();
 }
 
 void PointsView::paintEvent(QPaintEvent*) {
@@ -27,20 +34,25 @@ void PointsView::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), Qt::white);
     painter.setPen(QColor(200, 200, 200));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
-    std::vector<QPointF> known;
-    for (const auto& p : m_points) {
-        if (p) {
-            known.push_back(*p);
+    m_drawn.assign(m_points.size(), QRectF());
+    // What the holes cover, their circles included.
+    std::optional<QRectF> covered;
+    for (std::size_t i = 0; i < m_points.size(); ++i) {
+        if (m_points[i]) {
+            const double r = m_diameters[i] / 2;
+            const QPointF p = *m_points[i];
+            const QRectF own(QPointF(p.x() - r, p.y() - r), QPointF(p.x() + r, p.y() + r));
+            covered = !covered ? own
+                               : QRectF(QPointF(std::min(covered->left(), own.left()),
+                                                std::min(covered->top(), own.top())),
+                                        QPointF(std::max(covered->right(), own.right()),
+                                                std::max(covered->bottom(), own.bottom())));
         }
     }
-    if (known.empty()) {
+    if (!covered) {
         return;
     }
-    const auto [left, right] = std::minmax_element(
-        known.begin(), known.end(), [](QPointF a, QPointF b) { return a.x() < b.x(); });
-    const auto [bottom, top] = std::minmax_element(
-        known.begin(), known.end(), [](QPointF a, QPointF b) { return a.y() < b.y(); });
-    const QRectF bounds(QPointF(left->x(), bottom->y()), QPointF(right->x(), top->y()));
+    const QRectF bounds = *covered;
     const double across = std::max({bounds.width(), bounds.height(), 1.0});
     const double scale = std::min(width() - 2.0 * kMargin, height() - 2.0 * kMargin) / across;
     const QPointF centre = bounds.center();
@@ -55,8 +67,10 @@ void PointsView::paintEvent(QPaintEvent*) {
             continue;
         }
         const QPointF at = pixel(*m_points[i]);
+        const double r = std::max(kMarkRadius, m_diameters[i] / 2 * scale);
         painter.setPen(i == 0 ? QColor(200, 40, 40) : QColor(30, 60, 200));
-        painter.drawEllipse(at, kMarkRadius, kMarkRadius);
+        painter.drawEllipse(at, r, r);
+        m_drawn[i] = QRectF(at - QPointF(r, r), QSizeF(2 * r, 2 * r));
         if (numbered) {
             painter.drawText(at + QPointF(kMarkRadius + 1, -kMarkRadius - 1),
                              QString::number(i + 1));

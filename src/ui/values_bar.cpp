@@ -1,8 +1,10 @@
 #include "ui/values_bar.hpp"
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QHBoxLayout>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
@@ -33,18 +35,50 @@ ValuesBar::ValuesBar(const Operation& op, Prompts& prompts, std::function<FormVa
     layout->addWidget(m_presets);
 
     if (findField(op, "threadPitch") != nullptr) {
-        m_threads = new QComboBox(this);
-        m_threads->setObjectName(QStringLiteral("螺纹表"));
-        m_threads->setToolTip(tr("按 ISO 公制螺纹填入大径、螺距和小径"));
-        m_threads->addItem(tr("螺纹表…"));
-        for (const MetricThread& thread : metricThreads()) {
-            m_threads->addItem(qtText(threadName(thread)));
-        }
-        connect(m_threads, &QComboBox::activated, this,
-                [this](int index) { chooseThread(index - 1); });
-        layout->addWidget(m_threads);
+        buildThreadTable(layout);
     }
     layout->addStretch();
+}
+
+// Every size with its pitch, searched by typing ("24" lists the M24 threads);
+// Enter takes a name as a drawing writes it ("M24x2"). The list shows a
+// screenful at most.
+void ValuesBar::buildThreadTable(QHBoxLayout* layout) {
+    constexpr int kShownRows = 16;
+    m_threads = new QComboBox(this);
+    m_threads->setObjectName(QStringLiteral("螺纹表"));
+    m_threads->setToolTip(tr("按 ISO 公制螺纹填入大径、螺距和小径"));
+    m_threads->setEditable(true);
+    m_threads->setInsertPolicy(QComboBox::NoInsert);
+    m_threads->setMaxVisibleItems(kShownRows);
+    const QString hint = tr("螺纹表：输入搜索，如 M24");
+    m_threads->lineEdit()->setPlaceholderText(hint);
+    for (const MetricThread& thread : metricThreads()) {
+        m_threads->addItem(qtText(threadLabel(thread)));
+        m_threads->setItemData(m_threads->count() - 1, thread.coarse ? tr("粗牙") : tr("细牙"),
+                               Qt::ToolTipRole);
+    }
+    m_threads->setCurrentIndex(-1);
+    constexpr int kArrowRoom = 40;
+    m_threads->setMinimumWidth(m_threads->fontMetrics().horizontalAdvance(hint) + kArrowRoom);
+    QCompleter* search = m_threads->completer();
+    search->setFilterMode(Qt::MatchContains);
+    search->setCaseSensitivity(Qt::CaseInsensitive);
+    search->setCompletionMode(QCompleter::PopupCompletion);
+    search->setMaxVisibleItems(kShownRows);
+    connect(m_threads, &QComboBox::activated, this, &ValuesBar::chooseThread);
+    connect(m_threads->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+        const std::optional<MetricThread> typed =
+            findThread(m_threads->currentText().toStdString());
+        const auto threads = metricThreads();
+        for (std::size_t i = 0; typed && i < threads.size(); ++i) {
+            if (threads[i].diameter == typed->diameter && threads[i].pitch == typed->pitch) {
+                m_threads->setCurrentIndex(static_cast<int>(i));
+                chooseThread(static_cast<int>(i));
+            }
+        }
+    });
+    layout->addWidget(m_threads);
 }
 
 void ValuesBar::fillLast() {

@@ -6,6 +6,7 @@
 #include "ui/remembered_values.hpp"
 
 class QComboBox;
+class QHBoxLayout;
 class QToolButton;
 
 namespace tesmara::ui {
@@ -14,7 +15,7 @@ class Prompts;
 
 // Under a form: "上次的值" fills the fields from the last Generate, "预设"
 // saves, fills and deletes named presets, and a thread window's "螺纹表"
-// fills the three thread fields from the ISO metric table.
+// (searched by typing) fills the three thread fields from the ISO metric table.
 class ValuesBar : public QWidget {
     Q_OBJECT
 
@@ -32,6 +33,7 @@ signals:
     void fill(const FormValues& values);
 
 private:
+    void buildThreadTable(QHBoxLayout* layout);
     void askPresetName();
     void rebuildPresetMenu();
     void tellStoreProblem();

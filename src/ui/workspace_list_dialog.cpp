@@ -1,6 +1,7 @@
 #include "ui/workspace_list_dialog.hpp"
 
 #include <QComboBox>
+#include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -16,12 +17,27 @@ namespace tesmara::ui {
 
 namespace {
 
-QString programText(std::size_t index, const ProgramFacts& facts) {
+// Which window added it and when, as far as this run knows.
+QString originText(const std::optional<ProgramOrigin>& origin) {
+    if (!origin) {
+        return QObject::tr("（来源不明）");
+    }
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(origin->added.time_since_epoch());
+    const QDateTime added = QDateTime::fromSecsSinceEpoch(seconds.count());
+    return QObject::tr("%1，%2 加入")
+        .arg(QString::fromStdString(origin->operation), added.toString(QStringLiteral("HH:mm:ss")));
+}
+
+QString programText(std::size_t index, const ProgramFacts& facts,
+                    const std::optional<ProgramOrigin>& origin) {
     QStringList lines;
     for (const std::string& line : facts.firstLines) {
         lines << QString::fromStdString(line);
     }
-    QString text = QObject::tr("%1. %2").arg(index + 1).arg(lines.join(QStringLiteral(" / ")));
+    QString text = QObject::tr("%1. %2：%3")
+                       .arg(index + 1)
+                       .arg(originText(origin), lines.join(QStringLiteral(" / ")));
     if (facts.holes > 0) {
         text += QObject::tr("（%1 个孔，子程序 O%2）")
                     .arg(facts.holes)
@@ -96,8 +112,9 @@ void WorkspaceListWindow::reload() {
 
 void WorkspaceListWindow::showList(int select) {
     m_list->clear();
+    const auto origins = m_state.collected.originsOf(m_programs.programs);
     for (std::size_t i = 0; i < m_programs.programs.size(); ++i) {
-        m_list->addItem(programText(i, programFacts(m_programs.programs[i])));
+        m_list->addItem(programText(i, programFacts(m_programs.programs[i]), origins[i]));
     }
     if (select >= 0 && select < m_list->count()) {
         m_list->setCurrentRow(select);
@@ -159,14 +176,16 @@ void WorkspaceListWindow::replaceChosen(const Operation& op) {
     }
     const std::string subprogram =
         window.calledSubprogram.empty() ? std::string() : fileBytes(window.calledSubprogram);
-    const Replacement done = replaceProgram(m_programs, static_cast<std::size_t>(row),
-                                            fileBytes(window.programSlot), subprogram);
+    const std::string bytes = fileBytes(window.programSlot);
+    const Replacement done =
+        replaceProgram(m_programs, static_cast<std::size_t>(row), bytes, subprogram);
     if (!done.replaced) {
         m_prompts.tell(this, errorCaption(),
                        tr("工作区里已有另一个 O%1 子程序，没有替换。")
                            .arg(QString::fromStdString(done.takenNumber)));
         return;
     }
+    m_state.collected.record(bytes, std::string(op.title));
     write(row);
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/collected_programs.hpp"
 #include "program/layout.hpp"
 
 namespace tesmara {
@@ -54,6 +55,33 @@ TEST(WorkspaceListTest, EditsKeepTheSubprogramsWhole) {
     EXPECT_TRUE(removeProgram(list, 1));
     EXPECT_FALSE(removeProgram(list, 1));
     EXPECT_EQ(joinMain(list), std::string(kWorkspaceMainStart) + std::string(kHeaded));
+}
+
+// Each program finds the window and time it was collected with, whatever
+// its place; the same bytes collected twice take their origins in turn;
+// bytes nobody collected have none.
+TEST(WorkspaceListTest, ProgramsFindWhereAndWhenTheyWereCollected) {
+    using namespace std::chrono_literals;
+    const std::chrono::system_clock::time_point start{};
+    CollectedPrograms collected;
+    collected.record(kPlain, "face", start + 1s);
+    collected.record(kHoles, "multi", start + 2s);
+    collected.record(kPlain, "face again", start + 3s);
+    const std::vector<std::string> programs = {std::string(kHoles), std::string(kPlain),
+                                               std::string(kHeaded), std::string(kPlain),
+                                               std::string(kPlain)};
+    const auto origins = collected.originsOf(programs);
+    ASSERT_EQ(origins.size(), programs.size());
+    const std::pair<const char*, std::chrono::seconds> expected[] = {
+        {"multi", 2s}, {"face", 1s}, {nullptr, 0s}, {"face again", 3s}, {nullptr, 0s}};
+    for (std::size_t i = 0; i < programs.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(origins[i].has_value(), expected[i].first != nullptr);
+        if (origins[i]) {
+            EXPECT_EQ(origins[i]->operation, expected[i].first);
+            EXPECT_EQ(origins[i]->added, start + expected[i].second);
+        }
+    }
 }
 
 }  // namespace

@@ -34,6 +34,9 @@ TEST(ThreadTable, NamesAsWrittenOnADrawing) {
     EXPECT_EQ(findThread("m10X1.25")->pitch, 1.25);
     EXPECT_EQ(findThread(" M10×1.25 ")->pitch, 1.25);
     EXPECT_TRUE(findThread("M10x1.5")->coarse);
+    EXPECT_EQ(threadLabel(*findThread("M24")), "M24×3");
+    EXPECT_EQ(threadLabel(*findThread("M24x2")), "M24×2");
+    EXPECT_EQ(threadLabel(*findThread("M3.5")), "M3.5×0.6");
     for (const char* missing : {"", "M11", "M10x2", "M10x", "10", "M3x0.5x1", "M1"}) {
         EXPECT_FALSE(findThread(missing)) << missing;
     }
@@ -47,6 +50,8 @@ TEST(ThreadTable, EverySizeFromM3ToM64HasOneCoarsePitchFirst) {
         EXPECT_LE(t.diameter, 64.0);
         EXPECT_EQ(t.coarse, t.diameter != previous) << threadName(t);
         EXPECT_EQ(findThread(threadName(t))->pitch, t.pitch) << threadName(t);
+        // The label a list shows names the pitch too, and finds the same thread.
+        EXPECT_EQ(findThread(threadLabel(t))->pitch, t.pitch) << threadLabel(t);
         sizes.insert(t.diameter);
         previous = t.diameter;
     }

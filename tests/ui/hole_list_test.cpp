@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -12,6 +13,7 @@
 #include "ui/hole_list_panel.hpp"
 #include "ui/hole_points_dialog.hpp"
 #include "ui/path_view.hpp"
+#include "ui/points_view.hpp"
 #include "ui/preview_pane.hpp"
 
 namespace tesmara::ui {
@@ -32,8 +34,11 @@ QStringList column(const HoleListPanel* panel, int index) {
 struct DialogAnswer {
     std::vector<QString> inputs = {};
     bool add = true;
+    bool option = false;  // ticked when the dialog has a choice
     HoleImport offered = {};
     QStringList problems = {};
+    QString optionShown = {};
+    std::vector<double> drawnWidths = {};  // each hole's circle in the picture, in pixels
 };
 
 HolePointsDialog* shownDialog() {
@@ -57,7 +62,15 @@ void answerNextDialog(DialogAnswer& answer, int tries = 50) {
         for (std::size_t i = 0; i < answer.inputs.size(); ++i) {
             dialog->input(static_cast<int>(i))->setText(answer.inputs[i]);
         }
+        if (dialog->option() != nullptr) {
+            answer.optionShown = dialog->option()->text();
+            dialog->option()->setChecked(answer.option);
+        }
         answer.offered = dialog->offered();
+        dialog->grab();
+        for (std::size_t i = 0; i < answer.offered.points.size(); ++i) {
+            answer.drawnWidths.push_back(dialog->view()->drawnCircle(i).width());
+        }
         for (const QListWidget* list : dialog->findChildren<QListWidget*>()) {
             for (int row = 0; row < list->count(); ++row) {
                 answer.problems << list->item(row)->text();
@@ -199,6 +212,48 @@ TEST_F(HoleListTest, ImportedFilesListTheirBadRowsAndAddTheRest) {
     ASSERT_EQ(missing.problems.size(), 1);
     EXPECT_EQ(missing.problems[0], "无法读取：文件或文件夹不存在") << "the reason in Chinese";
     EXPECT_EQ(panel->table()->model()->rowCount(), 3);
+}
+
+// A drawing's circles are drawn at their size, and when the operator ticks
+// it each hole takes its circle's diameter; a window whose holes have no
+// diameter of their own offers no such choice.
+TEST_F(HoleListTest, DrawingCirclesGiveTheirDiameterWhenAsked) {
+    start();
+    const QString dxf = pathIn("plate.dxf");
+    writeBytes(utf8Path(dxf.toStdString()),
+               "0\nSECTION\n2\nENTITIES\n0\nCIRCLE\n8\n0\n10\n0\n20\n0\n40\n5\n"
+               "0\nCIRCLE\n8\n0\n10\n40\n20\n0\n40\n2\n0\nENDSEC\n0\nEOF\n");
+    OperationWindow* multi = openDirectly(kMultiHole);
+    fill(multi, {{"holeDiameter", "20"}});
+    const auto diameters = [multi] {
+        const QAbstractItemModel* model = multi->holeList()->table()->model();
+        for (int c = 0; c < model->columnCount(); ++c) {
+            if (model->headerData(c, Qt::Horizontal).toString() == QStringLiteral("孔直径")) {
+                return column(multi->holeList(), c);
+            }
+        }
+        return QStringList{};
+    };
+    for (const bool take : {false, true}) {
+        SCOPED_TRACE(take);
+        DialogAnswer answer{{}, true, take};
+        answerNextDialog(answer);
+        multi->holeList()->importDxf(dxf);
+        EXPECT_EQ(answer.optionShown, QStringLiteral("把圆的直径填入每个孔的「孔直径」"));
+        ASSERT_EQ(answer.drawnWidths.size(), 2u);
+        EXPECT_NEAR(answer.drawnWidths[0] / answer.drawnWidths[1], 10.0 / 4.0, 0.05)
+            << "circles at their size";
+        EXPECT_GT(answer.drawnWidths[1], 20.0) << "the picture is fitted to the circles";
+    }
+    EXPECT_EQ(diameters(), (QStringList{"20", "20", "10.", "4."}));
+    closeWindow(multi);
+
+    OperationWindow* fixture = openDirectly(kFixtureMultiHole);
+    DialogAnswer plain;
+    answerNextDialog(plain);
+    fixture->holeList()->importDxf(dxf);
+    EXPECT_TRUE(plain.optionShown.isEmpty());
+    EXPECT_EQ(fixture->holeList()->table()->model()->rowCount(), 2);
 }
 
 }  // namespace

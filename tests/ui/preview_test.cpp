@@ -438,6 +438,33 @@ TEST_F(PreviewTest, ANeverEndingCheckLeavesTheWindowAnswering) {
 
 // One window's choice holds for every window opened later in the run, and
 // the window is as wide as its form while the pane is hidden.
+// The top view's caption names only the marks it draws: a face has no
+// compensation and so no tool-centre line; without the radius of D3 (T3
+// gives its radius to D7) the circle hole draws none either.
+TEST_F(PreviewTest, TopViewCaptionNamesOnlyWhatIsDrawn) {
+    struct Case {
+        const Operation* op;
+        std::vector<check::ToolEntry> tools;
+        QString caption;
+    };
+    const Case cases[] = {
+        {&kFace, {}, QStringLiteral("俯视 (X, Y)")},
+        {&kFace, {{3, 10.0, 3}}, QStringLiteral("俯视 (X, Y)：底色为刀具扫过")},
+        {&kCircleHole, {{3, 10.0, 7}}, QStringLiteral("俯视 (X, Y)：底色为刀具扫过")},
+        {&kCircleHole,
+         {{3, 10.0, 3}},
+         QStringLiteral("俯视 (X, Y)：底色为刀具扫过，蓝线为刀具中心")},
+    };
+    start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption.toStdString());
+        state->tools.tools = c.tools;
+        OperationWindow* window = generate(*c.op, typicalArgs(*c.op));
+        EXPECT_EQ(window->preview()->pathView().topCaption(), c.caption);
+        closeWindow(window);
+    }
+}
+
 TEST_F(PreviewTest, HidingLastsForTheRun) {
     start();
     OperationWindow* circle = generate(kCircleHole, typicalArgs(kCircleHole));

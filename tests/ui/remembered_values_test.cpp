@@ -1,9 +1,14 @@
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QScreen>
 #include <QSettings>
+#include <QTest>
 
 #include "harness.hpp"
 #include "operations/catalog.hpp"
@@ -108,8 +113,8 @@ TEST_F(RememberedValuesTest, ThreadTableFillsTheThreeThreadFields) {
         OperationWindow* window = launch(*op);
         auto* table = window->findChild<QComboBox*>("螺纹表");
         ASSERT_NE(table, nullptr);
-        const int m10 = table->findText("M10");
-        ASSERT_GT(m10, 0);
+        const int m10 = table->findText("M10×1.5");
+        ASSERT_GE(m10, 0);
         type(window, "螺纹螺距", "9");
         type(window, "刀具半径", "4");
         table->setCurrentIndex(m10);
@@ -122,6 +127,42 @@ TEST_F(RememberedValuesTest, ThreadTableFillsTheThreeThreadFields) {
         EXPECT_EQ(text(window, "螺纹小径"), "8.4") << "the operator can still type any value";
     }
     EXPECT_EQ(launch(kFace)->findChild<QComboBox*>("螺纹表"), nullptr);
+}
+
+// Every size shows its pitch; typing a size lists its threads and no more
+// than a screenful; Enter takes a name as a drawing writes it.
+TEST_F(RememberedValuesTest, ThreadTableIsSearchedByTyping) {
+    start();
+    OperationWindow* window = launch(kThread);
+    auto* table = window->findChild<QComboBox*>("螺纹表");
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->findText("M24×3"), table->findText("M24×2") - 1) << "coarse first";
+    EXPECT_EQ(table->findText("M24"), -1) << "no size without its pitch";
+    QCompleter* search = table->completer();
+    search->setCompletionPrefix("m24");
+    QStringList found;
+    for (int row = 0; search->setCurrentRow(row); ++row) {
+        found << search->currentCompletion();
+    }
+    EXPECT_EQ(found, (QStringList{"M24×3", "M24×2", "M24×1.5", "M24×1"}));
+    EXPECT_LE(table->maxVisibleItems(), 20);
+    EXPECT_LE(search->maxVisibleItems(), 20);
+
+    const QRect screen = table->screen()->availableGeometry();
+    table->showPopup();
+    QWidget* popup = table->view()->window();
+    EXPECT_TRUE(screen.contains(popup->geometry())) << "the list fits the screen";
+    EXPECT_LT(popup->height(), screen.height() / 2);
+    table->hidePopup();
+
+    table->lineEdit()->setText("m24x2");
+    QTest::keyClick(table->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(text(window, "螺纹大径"), "24.");
+    EXPECT_EQ(text(window, "螺纹螺距"), "2.");
+    EXPECT_EQ(text(window, "螺纹小径"), "21.835");
+    table->lineEdit()->setText("M25");
+    QTest::keyClick(table->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(text(window, "螺纹大径"), "24.") << "no such thread: nothing changes";
 }
 
 }  // namespace

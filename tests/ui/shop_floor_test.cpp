@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -363,6 +364,15 @@ TEST_F(ShopFloorTest, WorkspaceListRemovesMovesAndReplaces) {
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->list()->count(), 3);
     EXPECT_TRUE(list->list()->item(0)->text().contains(QStringLiteral("M6 T1")));
+    // Which window collected each program, and at what time of day.
+    const QRegularExpression added(QStringLiteral("[0-9]{2}:[0-9]{2}:[0-9]{2} 加入"));
+    for (const auto& [row, op] : {std::pair{0, &kCircleHole}, {1, &kFace}, {2, &kCircleHole}}) {
+        const QString shown = list->list()->item(row)->text();
+        EXPECT_TRUE(
+            shown.startsWith(QStringLiteral("%1. %2，").arg(row + 1).arg(qtText(op->title))))
+            << shown.toStdString();
+        EXPECT_TRUE(shown.contains(added)) << shown.toStdString();
+    }
     auto* ending = list->findChild<QLabel*>(QStringLiteral("工作区结尾"));
     EXPECT_TRUE(ending->text().contains(QStringLiteral("M30"))) << "no program has a trailer";
     main->showEnding();
@@ -383,6 +393,7 @@ TEST_F(ShopFloorTest, WorkspaceListRemovesMovesAndReplaces) {
     list->list()->setCurrentRow(0);
     list->replaceChosen(kCircleHole);
     EXPECT_EQ(readBytes(mainFile()), std::string(kWorkspaceMainStart) + corrected + second);
+    EXPECT_TRUE(list->list()->item(0)->text().contains(qtText(kCircleHole.title)));
     EXPECT_FALSE(ending->isHidden());
     list->list()->setCurrentRow(0);
     click(list, "按钮_工作区下移");

@@ -1,6 +1,8 @@
 #include "operations/multi/multi_hole.hpp"
 
 #include <algorithm>
+#include <map>
+#include <mutex>
 #include <utility>
 
 #include "program/text.hpp"
@@ -15,11 +17,18 @@ constexpr std::string_view kWorkspaceEnding = "{&}G52 X0 Y0{&}M99{&}";
 constexpr std::size_t kUndoSteps = 20;
 
 // The hole-block fields in the order a map keeps them, so that each text goes
-// in at the end without a search.
-std::vector<std::string_view> sortedFieldNames(const MultiHole& multi) {
-    std::vector<std::string_view> names = holeFieldNames(multi);
-    std::sort(names.begin(), names.end());
-    return names;
+// in at the end without a search. Worked out once per window kind: "下一孔"
+// by the hundred thousand must not sort them each time.
+const std::vector<std::string_view>& sortedFieldNames(const MultiHole& multi) {
+    static std::mutex guard;
+    static std::map<const MultiHole*, std::vector<std::string_view>> known;
+    const std::lock_guard lock(guard);
+    auto [it, added] = known.try_emplace(&multi);
+    if (added) {
+        it->second = holeFieldNames(multi);
+        std::sort(it->second.begin(), it->second.end());
+    }
+    return it->second;
 }
 
 Hole makeHole(const MultiHole& multi, const std::vector<std::string_view>& names,
@@ -34,12 +43,13 @@ Hole makeHole(const MultiHole& multi, const std::vector<std::string_view>& names
 }
 
 // The counters and the first hole follow the holes. An empty list keeps the
-// first-hole coordinates, as an opening does.
-void followCount(MultiHoleState& state) {
+// first-hole coordinates, as an opening does; holes added behind others leave
+// the first one as it was.
+void followCount(MultiHoleState& state, bool firstMayChange = true) {
     ++state.revision;
     state.holeCounter = static_cast<std::int32_t>(state.holes.size());
     state.firstHoleLatch = state.holeCounter;
-    if (!state.holes.empty()) {
+    if (firstMayChange && !state.holes.empty()) {
         const FieldValues& first = state.holes.front().texts;
         state.firstHoleX = ensureDecimalPoint(fieldText(first, kCoordX));
         state.firstHoleY = ensureDecimalPoint(fieldText(first, kCoordY));
@@ -96,9 +106,10 @@ void MultiHoleState::resetOnOpening() {
 }
 
 std::string addHole(MultiHoleState& state, const MultiHole& multi, const FieldValues& fields) {
+    const bool first = state.holes.empty();
     remember(state, changeOf(HoleChange::Kind::Added, state.holes.size()));
     append(state, makeHole(multi, sortedFieldNames(multi), fields));
-    followCount(state);
+    followCount(state, first);
     return std::to_string(state.holeCounter);
 }
 
@@ -107,18 +118,27 @@ void addHoles(MultiHoleState& state, const MultiHole& multi, const FieldValues& 
     if (points.empty()) {
         return;
     }
+    const bool first = state.holes.empty();
     remember(state, changeOf(HoleChange::Kind::Added, state.holes.size()));
-    const std::vector<std::string_view> names = sortedFieldNames(multi);
+    const std::vector<std::string_view>& names = sortedFieldNames(multi);
+    state.holes.reserve(state.holes.size() + points.size());
+    // One copy of the form's texts for all the points; a point's own texts
+    // are put back to the form's after its hole.
+    FieldValues texts = fields;
+    std::string& x = texts[std::string(kCoordX)];
+    std::string& y = texts[std::string(kCoordY)];
     for (const HolePoint& point : points) {
-        FieldValues texts = fields;
         for (const auto& [name, text] : point.texts) {
             texts[name] = text;
         }
-        texts[std::string(kCoordX)] = point.x;
-        texts[std::string(kCoordY)] = point.y;
+        x = point.x;
+        y = point.y;
         append(state, makeHole(multi, names, texts));
+        for (const auto& [name, text] : point.texts) {
+            texts[name] = std::string(fieldText(fields, name));
+        }
     }
-    followCount(state);
+    followCount(state, first);
 }
 
 bool replaceHole(MultiHoleState& state, const MultiHole& multi, std::size_t index,

@@ -58,7 +58,8 @@ std::string addHole(MultiHoleState& state, const MultiHole& multi, const FieldVa
 struct HolePoint {
     std::string x;
     std::string y;
-    FieldValues texts;  // per-hole texts that replace those of `fields`
+    FieldValues texts;   // per-hole texts that replace those of `fields`
+    double drawn = 0.0;  // the diameter of a drawing's circle, 0 when not from one
 };
 void addHoles(MultiHoleState& state, const MultiHole& multi, const FieldValues& fields,
               const std::vector<HolePoint>& points);
