@@ -14,6 +14,7 @@
 #include "app/session.hpp"
 #include "hundred_holes.hpp"
 #include "ui/form.hpp"
+#include "ui/hole_list_panel.hpp"
 #include "ui/operation_window.hpp"
 #include "ui/preview_pane.hpp"
 #include "ui/prompts.hpp"
@@ -162,6 +163,67 @@ void nextHoleInWindow(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(nextHoleInWindow)->RangeMultiplier(10)->Range(100, 100000)->Unit(benchmark::kMillisecond);
+
+// A hundred thousand holes offered by an import into a "多孔铣" window, as
+// "添加" takes them: the list shown, the window drawn, then "生成程序" and
+// the output box filled. The preview's check, beside the window, counts
+// apart; memory is the process's peak.
+void importHolesAndGenerate(benchmark::State& state) {
+    const Operation& op = *findOperation("multi-hole");
+    NoPrompts prompts;
+    std::vector<HolePoint> points;
+    for (std::int64_t i = 0; i < state.range(0); ++i) {
+        points.push_back({std::to_string(i % 1000) + ".5", std::to_string(i / 1000) + ".", {}});
+    }
+    const std::pair<const char*, const char*> typed[] = {
+        {"刀具号", "1"}, {"转速", "1000"},  {"进给", "200"},   {"子程序号", "8000"},
+        {"第一刀", "1"}, {"最终深度", "6"}, {"每刀深度", "2"}, {"孔直径", "20"},
+    };
+    double checked = 0;
+    double peak = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        AppState app;
+        auto window = std::make_unique<OperationWindow>(app, op, prompts, nullptr);
+        window->show();
+        for (const auto& [name, text] : typed) {
+            if (auto* edit = window->findChild<QLineEdit*>(QString::fromUtf8(name))) {
+                edit->setText(QString::fromUtf8(text));
+            }
+        }
+        FieldValues fields;  // the form's texts, as the import reads them
+        for (const Field& f : op.fields) {
+            fields[std::string(f.name)] =
+                window->findChild<QLineEdit*>(qtText(f.control))->text().toStdString();
+        }
+        QApplication::processEvents();
+        state.ResumeTiming();
+        QElapsedTimer clock;
+        clock.start();
+        addHoles(app.window(op).holes, *op.multiHole, fields, points);
+        window->holeList()->refresh(static_cast<int>(points.size()) - 1);
+        window->repaint();
+        window->findChild<QPushButton*>(qtText(op.generateButton))->click();
+        window->repaint();
+        peak = std::max(peak, residentMb());
+        state.PauseTiming();
+        while (!window->preview()->shownCheck()) {
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+            peak = std::max(peak, residentMb());
+        }
+        checked += static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        window.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["until_checked_ms"] = checked / static_cast<double>(state.iterations());
+    state.counters["peak_MB"] = peak;
+}
+BENCHMARK(importHolesAndGenerate)
+    ->RangeMultiplier(10)
+    ->Range(100, 100000)
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tesmara::ui
