@@ -172,6 +172,16 @@ TEST(CycleTime, ToolChangesSpindleStartsAndDwellsAreTheirOwnParts) {
     EXPECT_NEAR(t.total(), t.cutting + 8.0 + 5.5, 1e-9);
 }
 
+// The checker's G4 reaches the timer: P in milliseconds, X in seconds.
+TEST(CycleTime, DwellsOfAProgramAreTimed) {
+    CycleTime t;
+    const check::CheckResult result =
+        checkTimed("O1\nG4 P2500\nG4 X1.5\nG4\nM30\n", {}, evenMachine(1000), t);
+    EXPECT_TRUE(result.diagnostics.empty());
+    EXPECT_NEAR(t.other, 4.0, 1e-12);
+    EXPECT_NEAR(t.total(), 4.0, 1e-12);
+}
+
 // The playback's clock: each block ends when the machine has done what it
 // and the blocks before asked, blocks of macro statements taking no time.
 TEST(CycleTime, BlocksEndWhenTheMachineHasDoneThem) {
