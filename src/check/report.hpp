@@ -22,6 +22,9 @@ std::string jsonReport(const CheckResult& result, const CheckOptions& options,
 // "1 min 23 s", "12 s", "2 h 0 min 5 s"; "1 分 9 秒" in Chinese.
 std::string durationText(double seconds, Language language = Language::English);
 
+// True for a time too long to be a cycle time: a huge number typed in a field.
+bool durationTooLong(double seconds);
+
 // "X -10. to 10., Y …, Z …", or "none" without feed moves.
 std::string extentsText(const Extents& e, Language language = Language::English);
 

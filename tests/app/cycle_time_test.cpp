@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "app/cycle_time.hpp"
+#include "app/cycle_time_text.hpp"
+#include "check/report.hpp"
 
 namespace tesmara {
 namespace {
@@ -180,6 +182,23 @@ TEST(CycleTime, DwellsOfAProgramAreTimed) {
     EXPECT_TRUE(result.diagnostics.empty());
     EXPECT_NEAR(t.other, 4.0, 1e-12);
     EXPECT_NEAR(t.total(), 4.0, 1e-12);
+}
+
+// A huge value typed in a field gives a time past telling: the line and the
+// parts say once that a value is too large, not once per part.
+TEST(CycleTime, ATimePastTellingIsSaidOnce) {
+    CycleTime t;
+    t.cutting = 1e17;
+    t.rapid = 1e16;
+    for (const Language language : {Language::English, Language::Chinese}) {
+        const std::string over = check::durationText(t.total(), language);
+        for (const std::string& text :
+             {cycleTimeLine(t, "", language), cycleTimeParts(t, language)}) {
+            const std::size_t first = text.find(over);
+            ASSERT_NE(first, std::string::npos) << text;
+            EXPECT_EQ(text.find(over, first + 1), std::string::npos) << text;
+        }
+    }
 }
 
 // The playback's clock: each block ends when the machine has done what it

@@ -114,10 +114,15 @@ std::string jsonCircle(const CircleCut& c) {
 
 }  // namespace
 
+// A year of machining is no cycle time; a huge number typed in a field is.
+constexpr double kLongestHours = 10000;
+
+bool durationTooLong(double seconds) {
+    return !(seconds < kLongestHours * 3600);
+}
+
 std::string durationText(double seconds, Language language) {
-    // A year of machining is no cycle time; a huge number typed in a field is.
-    constexpr double kLongestHours = 10000;
-    if (!(seconds < kLongestHours * 3600)) {
+    if (durationTooLong(seconds)) {
         return phrase(Phrase::OverHours, language, {formatShort(kLongestHours, 0)});
     }
     const double total = std::round(seconds);
