@@ -12,6 +12,7 @@
 #include "check/text/format.hpp"
 #include "ui/form.hpp"
 #include "ui/path_view.hpp"
+#include "ui/program_box.hpp"
 #include "ui/run_panel.hpp"
 
 namespace tesmara::ui {
