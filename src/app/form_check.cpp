@@ -1,11 +1,11 @@
 #include "app/form_check.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <cstdint>
 #include <map>
 
+#include "base/number_read.hpp"
+#include "base/utf8.hpp"
 #include "check/read/reader.hpp"
 #include "check/text/format.hpp"
 #include "operations/field_rules.hpp"
@@ -45,14 +45,8 @@ std::optional<double> plainNumber(std::string_view text) {
     if (digits == 0 || points > 1) {
         return std::nullopt;
     }
-    // Digits on both sides of the point, as every from_chars takes them.
-    const std::string padded = "0" + std::string(body) + (body.back() == '.' ? "0" : "");
-    double value = 0.0;
-    const auto [end, ec] = std::from_chars(padded.data(), padded.data() + padded.size(), value);
-    if (ec != std::errc()) {
-        return std::nullopt;  // out of range: the reader names it
-    }
-    return negative ? -value : value;
+    const std::optional<double> value = plainDecimal(body);  // nothing when out of range
+    return value && negative ? std::optional(-*value) : value;
 }
 
 // What the control would read after "#1=": an expression, a variable or a number.
@@ -82,18 +76,11 @@ std::optional<Foreign> foreignCharacter(std::string_view text) {
     if (at == text.end()) {
         return std::nullopt;
     }
-    const auto lead = static_cast<unsigned char>(*at);
-    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
     const std::size_t start = static_cast<std::size_t>(at - text.begin());
-    std::uint32_t code = lead & (0x7F >> length);
-    bool valid = length > 1 && start + length <= text.size();
-    for (std::size_t i = 1; valid && i < length; ++i) {
-        const auto next = static_cast<unsigned char>(text[start + i]);
-        valid = (next & 0xC0) == 0x80;
-        code = (code << 6) | (next & 0x3F);
-    }
-    if (!valid) {
+    const auto [code, length] = utf8CharAt(text, start);
+    if (length == 0) {
         constexpr char kHex[] = "0123456789ABCDEF";
+        const auto lead = static_cast<unsigned char>(*at);
         return Foreign{std::string("0x") + kHex[lead >> 4] + kHex[lead & 0xF], std::nullopt};
     }
     Foreign foreign{std::string(text.substr(start, length)), std::nullopt};

@@ -1,9 +1,9 @@
 #include "app/form_measure.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
+#include "base/number_read.hpp"
 #include "check/text/format.hpp"
 #include "program/language.hpp"
 #include "sim/measure.hpp"
@@ -40,13 +40,7 @@ double number(const FieldValues& fields, std::string_view name) {
     while (!text.empty() && text.back() == ' ') {
         text.remove_suffix(1);
     }
-    if (!text.empty() && text.front() == '+') {
-        text.remove_prefix(1);
-    }
-    double value = 0.0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size() && std::isfinite(value) ? value
-                                                                                         : 0.0;
+    return finiteNumber(text, PlusSign::Taken).value_or(0.0);
 }
 
 sim::FormFeature featureOf(std::string_view id, const FieldValues& f) {

@@ -1,11 +1,11 @@
 #include "app/machine_profile.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <optional>
 #include <vector>
 
+#include "base/number_read.hpp"
 #include "check/text/format.hpp"
 
 namespace tesmara {
@@ -99,11 +99,11 @@ const ProfileField* findField(std::string_view key) {
 // The problem with a value, or nullopt when the field takes it.
 std::optional<ProfileError> valueProblem(const ProfileField& field, std::string_view text,
                                          double& value) {
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size() ||
-        !std::isfinite(value)) {
+    const std::optional<double> read = finiteNumber(text);
+    if (!read) {
         return ProfileError::NotANumber;
     }
+    value = *read;
     switch (field.kind) {
         case Rate:
         case Acceleration:

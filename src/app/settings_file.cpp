@@ -4,8 +4,7 @@
 #include <system_error>
 
 #ifdef _WIN32
-#include <fstream>
-#include <iterator>
+#include "base/file_read.hpp"
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -44,15 +43,19 @@ std::optional<FileFailure> readSettingsFile(const fs::path& path, std::string& b
     if (status.type() != fs::file_type::regular) {
         return FileFailure{refusalOfType(status.type()), {}};
     }
-    if (fs::file_size(path, ec) > kLargestSettings) {
-        return failureOf(std::errc::file_too_large);
+    const auto failure = readWholeFile(path, bytes, {true, kLargestSettings});
+    if (!failure) {
+        return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(in), {});
-    if (!in.eof() && in.fail()) {
-        return failureOf(std::errc::io_error);
+    switch (failure->kind) {
+        case FileReadError::NotPlainFile:  // swapped since the look
+            return FileFailure{FileRefusal::NotRegular, {}};
+        case FileReadError::TooLarge:
+            return failureOf(std::errc::file_too_large);
+        case FileReadError::Unreadable:
+            break;
     }
-    return std::nullopt;
+    return FileFailure{FileRefusal::None, failure->error};
 }
 
 #else

@@ -1,20 +1,17 @@
 #include "cli/check_args.hpp"
 
 #include <algorithm>
-#include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 
 #include "app/output.hpp"
 #include "app/system_reasons.hpp"
+#include "base/file_read.hpp"
+#include "base/number_read.hpp"
 #include "cli/cli_text.hpp"
 #include "cli/locale_language.hpp"
 
 namespace tesmara::cli {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -24,8 +21,9 @@ constexpr double kMaxRapidRate = 1e6;  // mm/min
 constexpr double kMaxBlockLimit = 1e10;
 
 bool parseNumber(std::string_view text, double& value) {
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size() && std::isfinite(value);
+    const std::optional<double> read = finiteNumber(text);
+    value = read.value_or(0.0);
+    return read.has_value();
 }
 
 bool parseCoordinate(std::string_view text, double& value) {
@@ -47,17 +45,15 @@ bool parsePoint(std::string_view text, check::Point3& point) {
 // A kept variable's value, N=VALUE with N from 500 to 999.
 bool parseVariable(std::string_view text, check::CheckOptions& options) {
     const std::size_t equals = text.find('=');
-    int number = 0;
-    double value = 0.0;
     if (equals == std::string_view::npos) {
         return false;
     }
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + equals, number);
-    if (ec != std::errc() || end != text.data() + equals || number < 500 || number > 999 ||
-        !parseNumber(text.substr(equals + 1), value)) {
+    const std::optional<int> number = wholeNumber<int>(text.substr(0, equals));
+    double value = 0.0;
+    if (!number || *number < 500 || *number > 999 || !parseNumber(text.substr(equals + 1), value)) {
         return false;
     }
-    options.keptVariables.emplace_back(number, value);
+    options.keptVariables.emplace_back(*number, value);
     return true;
 }
 
@@ -92,39 +88,6 @@ std::optional<UsageText> runOption(std::string_view arg, std::string_view value,
     options.comparison = value == "exact" ? check::Comparison::Exact : check::Comparison::Tolerant;
     return value == "exact" || value == "tolerant" ? std::nullopt
                                                    : std::optional(UsageText::TakesCompare);
-}
-
-// To the end of the file; a read error is told apart from the end.
-int readAll(std::FILE* file, std::string& text) {
-    char buffer[65536];
-    errno = 0;
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        text.append(buffer, got);
-    }
-    if (std::ferror(file) == 0) {
-        return 0;
-    }
-    return errno != 0 ? errno : EIO;
-}
-
-int readFile(const std::string& input, std::string& text) {
-    const fs::path path = utf8Path(input);
-    std::error_code ec;
-    if (fs::is_directory(path, ec)) {
-        return EISDIR;  // some systems would open it and read nothing
-    }
-#ifdef _WIN32
-    std::FILE* file = ::_wfopen(path.c_str(), L"rb");
-#else
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-#endif
-    if (file == nullptr) {
-        return errno;
-    }
-    const int error = readAll(file, text);
-    std::fclose(file);
-    return error;
 }
 
 }  // namespace
@@ -258,11 +221,15 @@ bool readInput(std::string_view command, const std::string& input, std::string& 
                std::ostream& err, Language language) {
     text.clear();
     const bool standardInput = input == "-";
-    const int error = standardInput ? readAll(stdin, text) : readFile(input, text);
-    if (error != 0) {
+    std::error_code error;
+    if (standardInput) {
+        error = readWholeStream(stdin, text);
+    } else if (const auto failure = readWholeFile(utf8Path(input), text)) {
+        error = failure->error;
+    }
+    if (error) {
         const std::string name = standardInput ? cliText(CliText::StandardInput, language) : input;
-        const std::string reason =
-            systemReason(std::error_code(error, std::generic_category()), language);
+        const std::string reason = systemReason(error, language);
         err << "tesmara-cli " << command << ": "
             << cliText(CliText::CannotRead, language, {name, reason}) << "\n";
         return false;

@@ -1,7 +1,7 @@
-#include <charconv>
 #include <cmath>
 
 #include "app/output.hpp"
+#include "base/number_read.hpp"
 #include "check/report.hpp"
 #include "cli/cli.hpp"
 #include "cli/simulate.hpp"
@@ -22,12 +22,11 @@ bool parseNumbers(std::string_view text, std::span<double> values) {
         if (comma == std::string_view::npos) {
             return false;
         }
-        const std::string_view cell = text.substr(0, comma);
-        const auto [end, ec] = std::from_chars(cell.data(), cell.data() + cell.size(), values[i]);
-        if (ec != std::errc() || end != cell.data() + cell.size() || !std::isfinite(values[i]) ||
-            std::fabs(values[i]) > kMaxLength) {
+        const std::optional<double> value = finiteNumber(text.substr(0, comma));
+        if (!value || std::fabs(*value) > kMaxLength) {
             return false;
         }
+        values[i] = *value;
         text.remove_prefix(std::min(comma + 1, text.size()));
     }
     return true;

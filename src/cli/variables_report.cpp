@@ -1,9 +1,9 @@
 #include "cli/variables_report.hpp"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 
+#include "base/number_read.hpp"
 #include "check/sink.hpp"
 #include "check/text/format.hpp"
 #include "cli/cli_text.hpp"
@@ -37,16 +37,13 @@ bool takeRunView(std::string_view command, std::span<const std::string_view> arg
             rest.push_back(args[i]);
         } else {
             const std::string_view value = i + 1 < args.size() ? args[++i] : std::string_view();
-            std::int64_t block = 0;
-            const auto [end, ec] =
-                std::from_chars(value.data(), value.data() + value.size(), block);
-            if (value.empty() || ec != std::errc() || end != value.data() + value.size() ||
-                block < 1) {
+            const std::optional<std::int64_t> block = wholeNumber<std::int64_t>(value);
+            if (!block || *block < 1) {
                 err << "tesmara-cli " << command
                     << ": --to-block takes a block number from 1, not '" << value << "'\n";
                 return false;
             }
-            view.toBlock = block;
+            view.toBlock = *block;
         }
     }
     return true;

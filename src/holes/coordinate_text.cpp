@@ -1,8 +1,6 @@
 #include "holes/coordinate_text.hpp"
 
-#include <charconv>
-#include <cmath>
-
+#include "base/number_read.hpp"
 #include "program/number_text.hpp"
 
 namespace tesmara {
@@ -21,30 +19,12 @@ std::string_view trimmed(std::string_view text) {
 }
 
 std::optional<double> parseNumber(std::string_view text) {
-    text = trimmed(text);
-    if (text.starts_with('+')) {
-        text.remove_prefix(1);
-    }
-    if (text.empty()) {
-        return std::nullopt;
-    }
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size() || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
+    return finiteNumber(trimmed(text), PlusSign::Taken);
 }
 
 std::optional<int> parseCount(std::string_view text, int largest) {
-    text = trimmed(text);
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc{} || end != text.data() + text.size() || value < 1 ||
-        value > largest) {
-        return std::nullopt;
-    }
-    return value;
+    const std::optional<int> value = wholeNumber<int>(trimmed(text));
+    return value && *value >= 1 && *value <= largest ? value : std::nullopt;
 }
 
 }  // namespace tesmara

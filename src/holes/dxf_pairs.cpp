@@ -1,10 +1,10 @@
 #include "holes/dxf_pairs.hpp"
 
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <string>
 
+#include "base/number_read.hpp"
 #include "holes/coordinate_text.hpp"
 
 namespace tesmara {
@@ -62,28 +62,12 @@ std::optional<DxfPair> DxfPairs::next() {
 }
 
 std::optional<double> dxfReal(std::string_view text) {
-    if (text.starts_with('+')) {
-        text.remove_prefix(1);
-    }
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
-        !std::isfinite(value) || std::abs(value) > kLargestReal) {
-        return std::nullopt;
-    }
-    return value;
+    const std::optional<double> value = finiteNumber(text, PlusSign::Taken);
+    return value && std::abs(*value) <= kLargestReal ? value : std::nullopt;
 }
 
 std::optional<long> dxfInteger(std::string_view text) {
-    if (text.starts_with('+')) {
-        text.remove_prefix(1);
-    }
-    long value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return value;
+    return wholeNumber<long>(text, PlusSign::Taken);
 }
 
 }  // namespace tesmara

@@ -1,11 +1,9 @@
 #include "holes/hole_files.hpp"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
-#include <sstream>
 
+#include "base/file_read.hpp"
 #include "holes/coordinate_text.hpp"
 #include "holes/dxf_circles.hpp"
 #include "holes/hole_csv.hpp"
@@ -19,42 +17,26 @@ constexpr double kDiameterTolerance = 0.0005;
 // Drawings beyond this are refused before they are read into memory.
 constexpr std::uintmax_t kLargestDrawing = 256u << 20;
 
-// The whole file, or why not in `problem`. Read in one piece of the file's
-// size, never copied.
+// The whole file, or why not in `problem`.
 std::optional<std::string> readBytes(const std::filesystem::path& path, ImportProblem& problem,
                                      std::uintmax_t largest = UINTMAX_MAX) {
-    std::error_code ec;
-    const auto type = std::filesystem::status(path, ec).type();
-    if (!ec && type != std::filesystem::file_type::regular) {
-        problem = {0, ImportError::NotRegularFile, {}};
-        return std::nullopt;
-    }
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (!ec && size > largest) {
-        problem = {0, ImportError::FileTooLarge, std::to_string(largest >> 20)};
-        return std::nullopt;
-    }
-    errno = 0;
-    std::ifstream in(path, std::ios::binary);
     std::string bytes;
-    if (in) {
-        bytes.resize(ec ? 0 : static_cast<std::size_t>(size));
-        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        bytes.resize(static_cast<std::size_t>(in.gcount()));
-        if (in && in.peek() != std::ifstream::traits_type::eof()) {
-            std::ostringstream rest;  // the file grew meanwhile
-            rest << in.rdbuf();
-            bytes += rest.str();
-        }
+    const auto failure = readWholeFile(path, bytes, {true, largest});
+    if (!failure) {
+        return bytes;
     }
-    if (!in && !in.eof()) {
-        problem = {0,
-                   ImportError::FileUnreadable,
-                   {},
-                   std::error_code(errno != 0 ? errno : EIO, std::generic_category())};
-        return std::nullopt;
+    switch (failure->kind) {
+        case FileReadError::NotPlainFile:
+            problem = {0, ImportError::NotRegularFile, {}};
+            break;
+        case FileReadError::TooLarge:
+            problem = {0, ImportError::FileTooLarge, std::to_string(largest >> 20)};
+            break;
+        case FileReadError::Unreadable:
+            problem = {0, ImportError::FileUnreadable, {}, failure->error};
+            break;
     }
-    return bytes;
+    return std::nullopt;
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "check/read/characters.hpp"
+#include "base/utf8.hpp"
+
 #include "check/text/format.hpp"
 #include "check/text/report_phrases.hpp"
 

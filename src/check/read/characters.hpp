@@ -8,9 +8,6 @@
 
 namespace tesmara::check {
 
-// Length of the well-formed UTF-8 sequence at `i`, 0 when it is not one.
-std::size_t utf8Length(std::string_view text, std::size_t i);
-
 // How a diagnostic names a character that is not printable ASCII, in words
 // the operator understands rather than as bytes.
 struct CharacterProblem {

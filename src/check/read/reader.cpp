@@ -1,9 +1,8 @@
 #include "check/read/reader.hpp"
 
-#include <charconv>
-#include <cstdint>
 #include <utility>
 
+#include "base/number_read.hpp"
 #include "check/read/characters.hpp"
 #include "check/read/codes.hpp"
 
@@ -188,9 +187,7 @@ int LineReader::readInteger(std::string_view what) {
     if (!atEnd() && (isDigit(peek()) || peek() == '.')) {
         fail(Message::WholeNumberTooLong, {std::string(what)});
     }
-    int value = 0;
-    std::from_chars(m_text.data() + start, m_text.data() + m_pos, value);
-    return value;
+    return *wholeNumber<int>(m_text.substr(start, m_pos - start));  // at most 9 digits
 }
 
 void LineReader::expect(char c, Message missing) {
@@ -204,18 +201,14 @@ void LineReader::expect(char c, Message missing) {
 double LineReader::readNumber(bool& hadPoint) {
     const std::size_t start = m_pos;
     std::size_t digits = 0;
-    std::size_t decimals = 0;
-    std::uint64_t mantissa = 0;
     while (!atEnd() && isDigit(peek())) {
-        mantissa = mantissa * 10 + static_cast<unsigned>(peek() - '0');
         ++m_pos, ++digits;
     }
     hadPoint = peek() == '.';
     if (hadPoint) {
         ++m_pos;
         while (!atEnd() && isDigit(peek())) {
-            mantissa = mantissa * 10 + static_cast<unsigned>(peek() - '0');
-            ++m_pos, ++digits, ++decimals;
+            ++m_pos, ++digits;
         }
     }
     if (digits == 0) {
@@ -228,19 +221,11 @@ double LineReader::readNumber(bool& hadPoint) {
     if (peek() == '.') {
         fail(Message::TwoDecimalPoints);
     }
-    // Up to 15 digits both the digits and the power of ten are exact doubles,
-    // so one division rounds exactly as the full conversion does.
-    constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    if (digits <= 15) {
-        return static_cast<double>(mantissa) / kPowersOfTen[decimals];
-    }
-    double value = 0.0;
-    const auto [end, ec] = std::from_chars(m_text.data() + start, m_text.data() + m_pos, value);
-    if (ec != std::errc() || end != m_text.data() + m_pos) {
+    const std::optional<double> value = plainDecimal(m_text.substr(start, m_pos - start));
+    if (!value) {
         failAt(Message::NumberOutOfRange, static_cast<int>(start) + 1);
     }
-    return value;
+    return *value;
 }
 
 int LineReader::readTargetVariable() {

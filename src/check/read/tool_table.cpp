@@ -1,9 +1,8 @@
 #include "check/read/tool_table.hpp"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 
+#include "base/number_read.hpp"
 #include "check/text/format.hpp"
 
 namespace tesmara::check {
@@ -76,14 +75,15 @@ std::vector<std::string_view> cells(std::string_view line) {
 }
 
 bool parseWhole(std::string_view text, int& value) {
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size() && value >= 0 &&
-           value <= kMaxNumber;
+    const std::optional<int> read = wholeNumber<int>(text);
+    value = read.value_or(0);
+    return read && value >= 0 && value <= kMaxNumber;
 }
 
 bool parseLength(std::string_view text, double& value) {
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size() && std::isfinite(value);
+    const std::optional<double> read = finiteNumber(text);
+    value = read.value_or(0.0);
+    return read.has_value();
 }
 
 // `columns` holds the index into kOptional of each cell past the diameter.
