@@ -1,5 +1,7 @@
 #include "check/run/events.hpp"
 
+#include <algorithm>
+
 namespace tesmara::check {
 
 void Event::tell(MoveSink& to) const {
@@ -21,6 +23,12 @@ void Event::tell(MoveSink& to) const {
             break;
         case Kind::Dwell:
             to.dwell(value, place);
+            break;
+        case Kind::Command:
+            to.command({modes, words, segment}, place);
+            break;
+        case Kind::CommandDone:
+            to.commandDone(place);
             break;
     }
 }
@@ -96,6 +104,23 @@ void Fanout::end(EndReason reason, std::int64_t blocks) {
     for (MoveSink* s : m_to) {
         s->end(reason, blocks);
     }
+}
+
+void Fanout::command(const BlockCommand& c, const Place& p) {
+    for (MoveSink* s : m_to) {
+        s->command(c, p);
+    }
+}
+
+void Fanout::commandDone(const Place& p) {
+    for (MoveSink* s : m_to) {
+        s->commandDone(p);
+    }
+}
+
+bool Fanout::hearsCommands() const {
+    return std::any_of(m_to.begin(), m_to.end(),
+                       [](const MoveSink* s) { return s->hearsCommands(); });
 }
 
 }  // namespace tesmara::check

@@ -16,6 +16,22 @@ double dwellSeconds(const Words& w) {
                              : (w.has(Address::X) ? w[Address::X] : 0.0);
 }
 
+BlockCommand commandOf(const NcBlock& nc, const Words& w, const ModalState& next,
+                       const Planned& planned) {
+    const auto written = [&w](Address a) { return w.has(a) ? w[a] : 0.0; };
+    BlockCommand c;
+    c.modes = modesOf(next);
+    c.words = {nc.mCodes,
+               w.present,
+               nc.home,
+               planned.count,
+               {written(Address::X), written(Address::Y), written(Address::Z)}};
+    if (planned.count > 0) {
+        c.first = planned.moves[0];
+    }
+    return c;
+}
+
 }  // namespace
 
 // Inline, as every NC block reads its words; a fault is told apart.
@@ -58,13 +74,12 @@ bool Machine::executeNc(const Block& block) {
         return error(Message::DwellNegative, {formatShort(pause)});
     }
     const double zBefore = m_state->position.z;
-    const bool lengthCompBefore = m_state->lengthComp;
     m_state = &next;
     if (nc.lengthComp == 1 || nc.home) {
         inspectBlock(m_text, place(block), nc, w, next, m_planned, zBefore, m_warnings);
     }
-    if (m_expanding) {
-        m_writer.before(nc, w, next, lengthCompBefore, m_planned, m_result.summary.moves);
+    if (m_commands) [[unlikely]] {
+        m_audience.now().command(commandOf(nc, w, next, m_planned), place(block));
     }
     return apply(block, nc, w, pause, squared);
 }
@@ -93,7 +108,6 @@ inline bool Machine::apply(const Block& block, const NcBlock& nc, const Words& w
     const double feed = sum.feedLength;
     const double rapid = sum.rapidLength;
     const double seconds = sum.cycleSeconds;
-    const std::int64_t movesBefore = sum.moves;
     for (int i = 0; i < m_planned.count; ++i) {
         account(block, m_planned.moves[i], squared[i]);
     }
@@ -113,8 +127,8 @@ inline bool Machine::apply(const Block& block, const NcBlock& nc, const Words& w
     if (m_audience.listening()) {
         m_audience.after(*m_state, place(block));
     }
-    if (m_expanding) {
-        m_writer.after(nc, w, *m_state, m_planned, sum.moves == movesBefore, dwell, sum.moves);
+    if (m_commands) [[unlikely]] {
+        m_audience.now().commandDone(place(block));
     }
     if (nc.mCodes & kFlowCodes) {
         return flow(nc, w);
@@ -137,7 +151,6 @@ inline void Machine::account(const Block& block, Segment& s, double squared) {
     m_store.move(s, at);
     m_totals.move(s, at);
     m_moveWarnings.move(s, at);
-    m_writer.moved();
     if (m_audience.listening()) [[unlikely]] {
         m_audience.now().move(s, at);
     }
