@@ -45,8 +45,9 @@ struct BlockWords {
     std::uint16_t mCodes = 0;   // mBit of each M code
     std::uint16_t present = 0;  // bit(Address) of each address
     bool home = false;          // G28: the first move goes to the intermediate point
-    std::int32_t planned = 0;  // moves planned, made or not: a line to where the tool is makes none
-    Point3 axes;               // X, Y and Z as written (increments under G91, polar under G16)
+    std::int32_t planned = 0;   // moves planned
+    std::int32_t made = 0;      // of them the moves made: a line to where the tool is makes none
+    Point3 axes;                // X, Y and Z as written (increments under G91, polar under G16)
 };
 
 // An NC block as it takes effect: enough to write the run out again as
@@ -54,7 +55,9 @@ struct BlockWords {
 struct BlockCommand {
     Modes modes;  // as the block sets them
     BlockWords words;
-    Segment first;  // the first planned move, when words.planned > 0, as planned then
+    // The first planned move as planned then (nullptr when none), for the
+    // time of the call: a listener keeps a copy.
+    const Segment* first = nullptr;
 };
 
 // Why a run stopped.

@@ -29,9 +29,7 @@ std::uint8_t commandedAxes(const BlockWords& w, const Modes& next) {
 
 }  // namespace
 
-void RunWriter::command(const BlockCommand& c, const Place& p) {
-    m_command = c;
-    m_movesBefore = p.move;
+void RunWriter::command(const BlockCommand& c, const Place&) {
     const BlockWords& w = c.words;
     const Modes& next = c.modes;
     if (hasM(w, 6)) {
@@ -49,12 +47,14 @@ void RunWriter::command(const BlockCommand& c, const Place& p) {
         m_out.line(next.lengthComp ? "G43 H" + std::to_string(next.lengthRegister) : "G49");
     }
     m_lengthComp = next.lengthComp;
-    m_axes = commandedAxes(w, next);
-    // A reference return stays one on the centre path too.
-    m_asProgrammed = !m_centreLine || w.home;
+    m_mCodes = w.mCodes;
     m_dwell.reset();
-    if (m_asProgrammed) {
-        motion();
+    m_axes = commandedAxes(w, next);
+    // A reference return stays one on the centre path too, and a block that
+    // moves nowhere has no length from the assumed start: as programmed.
+    m_asProgrammed = !m_centreLine || w.home;
+    if (m_asProgrammed || w.made == 0) {
+        motion(c);
     }
 }
 
@@ -74,15 +74,17 @@ void RunWriter::move(const Segment& piece, const Place&) {
     m_out.motion(written, static_cast<std::uint8_t>(m_axes | (sideways ? 3 : 0)));
 }
 
-void RunWriter::commandDone(const Place& p) {
-    if (!m_asProgrammed && p.move == m_movesBefore) {
-        motion();  // no length from the assumed start: as programmed
-    }
+void RunWriter::commandDone(const Place&) {
     if (m_dwell) {
         m_out.line("G4 X" + formatNumber(*m_dwell, 3));
     }
-    for (int m : {5, 9, 0, 1}) {
-        if (hasM(m_command.words, m)) {
+    constexpr int kStops[] = {5, 9, 0, 1};
+    constexpr std::uint16_t kAnyStop = mBit(5) | mBit(9) | mBit(0) | mBit(1);
+    if ((m_mCodes & kAnyStop) == 0) {
+        return;  // most blocks
+    }
+    for (const int m : kStops) {
+        if ((m_mCodes & mBit(m)) != 0) {
             m_out.line("M" + std::to_string(m));
         }
     }
@@ -91,24 +93,24 @@ void RunWriter::commandDone(const Place& p) {
 // Only the axes the block commanded are written, so the output never moves
 // an axis the original leaves where it is, whatever the start point; polar
 // words move X and Y together. A reference return stays one.
-void RunWriter::motion() {
-    const BlockWords& w = m_command.words;
-    if (w.planned == 0) {
+void RunWriter::motion(const BlockCommand& c) {
+    const BlockWords& w = c.words;
+    if (c.first == nullptr) {
         return;
     }
     if (!w.home) {
-        m_out.motion(m_command.first, m_axes);
+        m_out.motion(*c.first, m_axes);
         return;
     }
     // The intermediate point: absolute with G52 folded in, or the increments as written.
-    const bool absolute = m_command.modes.absolute;
+    const bool absolute = c.modes.absolute;
     constexpr Address kAxes[] = {Address::X, Address::Y, Address::Z};
     constexpr double Point3::*kMember[] = {&Point3::x, &Point3::y, &Point3::z};
     std::string text = absolute ? "G28" : "G91 G28";
     for (int i = 0; i < 3; ++i) {
         if (has(w, kAxes[i])) {
             text += std::string(" ") + kAddressLetters[static_cast<int>(kAxes[i])] +
-                    formatAddress(absolute ? m_command.first.end.*kMember[i] : w.axes.*kMember[i]);
+                    formatAddress(absolute ? c.first->end.*kMember[i] : w.axes.*kMember[i]);
         }
     }
     m_out.line(text);

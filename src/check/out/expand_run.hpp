@@ -25,21 +25,19 @@ public:
     void command(const BlockCommand& c, const Place& p) override;
     void dwell(double seconds, const Place&) override { m_dwell = seconds; }
     void move(const Segment& piece, const Place& p) override;
-    // After the block's moves: a motion that made none, a dwell, the M codes
-    // that stop.
+    // After the block's moves: a dwell, the M codes that stop.
     void commandDone(const Place& p) override;
     void end(EndReason, std::int64_t) override { m_out.finish(); }
 
 private:
-    void motion();
+    void motion(const BlockCommand& c);
 
     ExpandWriter m_out;
     const bool m_centreLine;
-    BlockCommand m_command;  // of the block executing
-    std::int64_t m_movesBefore = 0;
     std::uint8_t m_axes = 7;  // the axes the block commanded
     bool m_asProgrammed = false;
-    bool m_lengthComp = false;      // G43 before the block
+    bool m_lengthComp = false;  // G43 before the block
+    std::uint16_t m_mCodes = 0;
     std::optional<double> m_dwell;  // the block's G4
 };
 

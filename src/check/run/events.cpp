@@ -1,6 +1,7 @@
 #include "check/run/events.hpp"
 
 #include <algorithm>
+#include <iterator>
 
 namespace tesmara::check {
 
@@ -25,7 +26,7 @@ void Event::tell(MoveSink& to) const {
             to.dwell(value, place);
             break;
         case Kind::Command:
-            to.command({modes, words, segment}, place);
+            to.command({modes, words, words.planned > 0 ? &segment : nullptr}, place);
             break;
         case Kind::CommandDone:
             to.commandDone(place);
@@ -62,6 +63,11 @@ void EventQueue::popAll(MoveSink& to) {
     while (!empty()) {
         pop(to);
     }
+}
+
+Fanout::Fanout(std::vector<MoveSink*> to) : m_to(std::move(to)) {
+    std::copy_if(m_to.begin(), m_to.end(), std::back_inserter(m_hearing),
+                 [](const MoveSink* s) { return s->hearsCommands(); });
 }
 
 void Fanout::block(const Place& p) {
@@ -107,20 +113,19 @@ void Fanout::end(EndReason reason, std::int64_t blocks) {
 }
 
 void Fanout::command(const BlockCommand& c, const Place& p) {
-    for (MoveSink* s : m_to) {
+    for (MoveSink* s : m_hearing) {
         s->command(c, p);
     }
 }
 
 void Fanout::commandDone(const Place& p) {
-    for (MoveSink* s : m_to) {
+    for (MoveSink* s : m_hearing) {
         s->commandDone(p);
     }
 }
 
 bool Fanout::hearsCommands() const {
-    return std::any_of(m_to.begin(), m_to.end(),
-                       [](const MoveSink* s) { return s->hearsCommands(); });
+    return !m_hearing.empty();
 }
 
 }  // namespace tesmara::check

@@ -55,7 +55,9 @@ public:
         Event& e = push(Event::Kind::Command, p);
         e.modes = c.modes;
         e.words = c.words;
-        e.segment = c.first;
+        if (c.first != nullptr) {
+            e.segment = *c.first;
+        }
     }
     void commandDone(const Place& p) override { push(Event::Kind::CommandDone, p); }
 
@@ -86,7 +88,7 @@ private:
 // Tells every listener the same event, each in turn.
 class Fanout final : public MoveSink {
 public:
-    explicit Fanout(std::vector<MoveSink*> to) : m_to(std::move(to)) {}
+    explicit Fanout(std::vector<MoveSink*> to);
 
     void block(const Place& p) override;
     void variable(int number, double value, const Place& p) override;
@@ -101,6 +103,7 @@ public:
 
 private:
     std::vector<MoveSink*> m_to;
+    std::vector<MoveSink*> m_hearing;  // those that hear commands
 };
 
 }  // namespace tesmara::check

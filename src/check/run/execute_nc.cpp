@@ -16,20 +16,26 @@ double dwellSeconds(const Words& w) {
                              : (w.has(Address::X) ? w[Address::X] : 0.0);
 }
 
+// Whether a planned move is made: a line that goes nowhere is not.
+bool makes(const Segment& s, double squared) {
+    return s.shape != Shape::Line || squared >= kSamePoint * kSamePoint;
+}
+
 BlockCommand commandOf(const NcBlock& nc, const Words& w, const ModalState& next,
-                       const Planned& planned) {
+                       const Planned& planned, const double* squared) {
     const auto written = [&w](Address a) { return w.has(a) ? w[a] : 0.0; };
-    BlockCommand c;
-    c.modes = modesOf(next);
-    c.words = {nc.mCodes,
-               w.present,
-               nc.home,
-               planned.count,
-               {written(Address::X), written(Address::Y), written(Address::Z)}};
-    if (planned.count > 0) {
-        c.first = planned.moves[0];
+    int made = 0;
+    for (int i = 0; i < planned.count; ++i) {
+        made += makes(planned.moves[i], squared[i]) ? 1 : 0;
     }
-    return c;
+    return {modesOf(next),
+            {nc.mCodes,
+             w.present,
+             nc.home,
+             planned.count,
+             made,
+             {written(Address::X), written(Address::Y), written(Address::Z)}},
+            planned.count > 0 ? &planned.moves[0] : nullptr};
 }
 
 }  // namespace
@@ -79,7 +85,7 @@ bool Machine::executeNc(const Block& block) {
         inspectBlock(m_text, place(block), nc, w, next, m_planned, zBefore, m_warnings);
     }
     if (m_commands) [[unlikely]] {
-        m_audience.now().command(commandOf(nc, w, next, m_planned), place(block));
+        m_audience.now().command(commandOf(nc, w, next, m_planned, squared), place(block));
     }
     return apply(block, nc, w, pause, squared);
 }
@@ -140,7 +146,7 @@ inline bool Machine::apply(const Block& block, const NcBlock& nc, const Words& w
 // One planned move: made unless it is a line that goes nowhere, and told to
 // the run's own listeners and the caller's.
 inline void Machine::account(const Block& block, Segment& s, double squared) {
-    if (s.shape == Shape::Line && squared < kSamePoint * kSamePoint) {
+    if (!makes(s, squared)) {
         return;
     }
     s.program = m_text.programs[block.program].number;

@@ -347,14 +347,16 @@ void run(const CompiledText& text, const CheckOptions& options, CheckResult& res
         writer.emplace(options.expandTo, centreLineWritten);
         (centreLineWritten ? behindCentre : to).push_back(&*writer);
     }
+    // One listener is told directly, several each in turn.
     Fanout centreListeners(behindCentre);
     std::optional<ToolCentre> centre;
     if (!options.tools.empty()) {
-        centre.emplace(options.tools, centreListeners);
+        centre.emplace(options.tools,
+                       behindCentre.size() == 1 ? *behindCentre[0] : centreListeners);
         to.push_back(&*centre);
     }
     Fanout all(to);
-    Machine machine(text, options, result, to.empty() ? nullptr : &all);
+    Machine machine(text, options, result, to.empty() ? nullptr : to.size() == 1 ? to[0] : &all);
     machine.run();
     if (centre) {
         store.finish(centre->registersWithoutRadius(), centre->diagnostics());

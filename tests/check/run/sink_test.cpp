@@ -194,10 +194,11 @@ public:
         for (const int code : kMCodes) {
             m += (c.words.mCodes & mBit(code)) != 0 ? " M" + std::to_string(code) : "";
         }
-        const std::string first = c.words.planned > 0 ? " to " + point(c.first.end) : "";
+        const std::string first = c.first != nullptr ? " to " + point(c.first->end) : "";
         events.push_back("command" + m + " words" + std::to_string(c.words.present) + " T" +
                          std::to_string(c.modes.tool) + " planned" +
-                         std::to_string(c.words.planned) + first + where(p));
+                         std::to_string(c.words.planned) + " made" + std::to_string(c.words.made) +
+                         first + where(p));
     }
     void commandDone(const Place& p) override { events.push_back("done" + where(p)); }
 };
@@ -216,13 +217,13 @@ TEST(Sink, CommandsFrameTheirBlocksEffects) {
     run(text, options, result, listeners);
     const std::vector<std::string> firstBlocks = {
         "block O1:2 b0 m0",
-        "command M6 words256 T1 planned0 O1:2 b0 m0",
+        "command M6 words256 T1 planned0 made0 O1:2 b0 m0",
         "tool 1 O1:2 b0 m0",
         "modes G0 G90 comp0 D0 H0 F0 S0 turn0 T1 O1:2 b0 m0",
         "done O1:2 b0 m0",
         "block O1:3 b1 m0",
         // As planned then: X and Y of the start are not known yet.
-        "command words1028 T1 planned1 to 0,0,5 O1:3 b1 m0",
+        "command words1028 T1 planned1 made1 to 0,0,5 O1:3 b1 m0",
         "G0 3,4,100>3,4,5 F0 T1 comp0 O1:3 b1 m0",
         "modes G0 G90 comp0 D0 G43 H1 F0 S0 turn0 T1 O1:3 b1 m1",
         "done O1:3 b1 m1",
