@@ -43,6 +43,7 @@ void showHundredHoles(benchmark::State& state) {
         std::optional<SlotCheck> arrived = check;  // the window moves the result in
         state.ResumeTiming();
         pane.showCheck(std::move(arrived));
+        pane.repaint();  // the drawing is made at the first paint
     }
     state.counters["segments"] = static_cast<double>(check->result.segments.size());
 }
@@ -167,7 +168,8 @@ BENCHMARK(nextHoleInWindow)->RangeMultiplier(10)->Range(100, 100000)->Unit(bench
 // A hundred thousand holes offered by an import into a "多孔铣" window, as
 // "添加" takes them: the list shown, the window drawn, then "生成程序" and
 // the output box filled. The preview's check, beside the window, counts
-// apart; memory is the process's peak.
+// apart, with the longest the window's thread was busy meanwhile and while
+// it shows the result; memory is the process's peak.
 void importHolesAndGenerate(benchmark::State& state) {
     const Operation& op = *findOperation("multi-hole");
     NoPrompts prompts;
@@ -181,6 +183,7 @@ void importHolesAndGenerate(benchmark::State& state) {
     };
     double checked = 0;
     double peak = 0;
+    double longest = 0;  // the window's thread busy at a time, once the check is beside it
     for (auto _ : state) {
         state.PauseTiming();
         AppState app;
@@ -207,10 +210,17 @@ void importHolesAndGenerate(benchmark::State& state) {
         window->repaint();
         peak = std::max(peak, residentMb());
         state.PauseTiming();
+        const auto timed = [&longest](QEventLoop::ProcessEventsFlags flags, int ms) {
+            QElapsedTimer stepClock;
+            stepClock.start();
+            QApplication::processEvents(flags, ms);
+            longest = std::max(longest, static_cast<double>(stepClock.nsecsElapsed()) / 1e6);
+        };
         while (!window->preview()->shownCheck()) {
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
+            timed(QEventLoop::AllEvents, 5);
             peak = std::max(peak, residentMb());
         }
+        timed(QEventLoop::AllEvents, 0);  // the preview drawn
         checked += static_cast<double>(clock.nsecsElapsed()) / 1e6;
         window.reset();
         state.ResumeTiming();
@@ -218,6 +228,7 @@ void importHolesAndGenerate(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.counters["until_checked_ms"] = checked / static_cast<double>(state.iterations());
     state.counters["peak_MB"] = peak;
+    state.counters["longest_busy_ms"] = longest;
 }
 BENCHMARK(importHolesAndGenerate)
     ->RangeMultiplier(10)

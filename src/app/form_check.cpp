@@ -326,11 +326,11 @@ std::vector<HoleProblem> checkHoles(const Operation& op, const std::vector<Hole>
         return std::find(holeFields.begin(), holeFields.end(), f) != holeFields.end();
     };
     std::vector<HoleProblem> problems;
+    FieldValues texts = formTexts;  // each hole writes all its fields over the last one's
     for (std::size_t i = 0; i < holes.size(); ++i) {
-        FieldValues texts = formTexts;
-        for (const auto& [name, text] : holes[i].texts) {
-            texts[name] = text;
-        }
+        holes[i].eachText([&texts](std::string_view name, std::string_view text) {
+            setFieldText(texts, name, text);
+        });
         for (FieldProblem& p : checkTexts(op, texts, toolDiameter, false)) {
             if (inHole(p.field) || inHole(p.others[0]) || inHole(p.others[1])) {
                 problems.push_back({static_cast<int>(i), std::move(p)});

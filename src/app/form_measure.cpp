@@ -101,14 +101,15 @@ void measureAtOrigins(const sim::HeightField& field, const std::vector<check::Po
 
 FormIntent formIntent(const Operation& op, const FieldValues& fields, const MultiHoleState& holes) {
     FormIntent intent;
+    intent.features.reserve(holes.holes.size() + 1);
     if (op.multiHole == nullptr) {
         intent.features.push_back(featureOf(op.id, fields));
     }
+    FieldValues merged = fields;  // each hole writes all its fields over the last one's
     for (const Hole& hole : holes.holes) {
-        FieldValues merged = fields;
-        for (const auto& [name, text] : hole.texts) {
-            merged[name] = text;
-        }
+        hole.eachText([&merged](std::string_view name, std::string_view text) {
+            setFieldText(merged, name, text);
+        });
         intent.features.push_back(featureOf(op.id, merged));
     }
     for (const sim::FormFeature& f : intent.features) {

@@ -126,7 +126,10 @@ std::optional<SlotText> slotText(AppState& state, const Operation& op) {
     if (window.programSlot.empty()) {
         return std::nullopt;
     }
-    std::string text = window.programSlot;
+    // Sized once: a hundred thousand holes make a slot of megabytes.
+    std::string text;
+    text.reserve(window.programSlot.size() + kLineBreak.size() + window.calledSubprogram.size());
+    text += window.programSlot;
     if (!text.ends_with('\n')) {
         text += kLineBreak;
     }

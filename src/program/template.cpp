@@ -9,6 +9,15 @@ std::string_view fieldText(const FieldValues& fields, std::string_view name) {
     return found == fields.end() ? std::string_view{} : std::string_view{found->second};
 }
 
+void setFieldText(FieldValues& fields, std::string_view name, std::string_view text) {
+    const auto found = fields.find(name);
+    if (found != fields.end()) {
+        found->second.assign(text);
+    } else {
+        fields.emplace(name, text);
+    }
+}
+
 namespace {
 
 std::string_view pieceText(const Piece& piece, const ProgramInputs& in) {

@@ -50,6 +50,8 @@ using Template = std::span<const Piece>;
 using FieldValues = std::map<std::string, std::string, std::less<>>;
 
 std::string_view fieldText(const FieldValues& fields, std::string_view name);
+// Without a new string for the name when the field is there already.
+void setFieldText(FieldValues& fields, std::string_view name, std::string_view text);
 
 // What a multi-hole window's main program reads of its hole state.
 struct HoleValues {

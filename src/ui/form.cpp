@@ -11,7 +11,6 @@
 #include <QShortcut>
 #include <QStyle>
 #include <QStyleOptionFrame>
-#include <QTextBlock>
 #include <algorithm>
 #include <map>
 
@@ -247,18 +246,6 @@ void useDesktopKeys(QWidget* window) {
     for (QPlainTextEdit* box : window->findChildren<QPlainTextEdit*>()) {
         box->setTabChangesFocus(true);
     }
-}
-
-void selectLines(QPlainTextEdit* box, int first, int last) {
-    const QTextBlock from = box->document()->findBlockByNumber(first - 1);
-    const QTextBlock to = box->document()->findBlockByNumber(last - 1);
-    if (!from.isValid() || !to.isValid()) {
-        return;
-    }
-    QTextCursor cursor(from);
-    cursor.setPosition(to.position() + to.length() - 1, QTextCursor::KeepAnchor);
-    box->setTextCursor(cursor);
-    box->ensureCursorVisible();
 }
 
 void closeOnEscape(QWidget* window) {

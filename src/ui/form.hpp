@@ -44,9 +44,6 @@ void useDesktopKeys(QWidget* window);
 // Esc closes `window`, as it would a dialog.
 void closeOnEscape(QWidget* window);
 
-// Selects lines `first` to `last` (1-based) of `box` and scrolls to them.
-void selectLines(QPlainTextEdit* box, int first, int last);
-
 // A title bar of about 30 px and the resize edges, as a shop PC's desktop
 // puts them around a window.
 inline constexpr QSize kUsualWindowFrame{16, 39};

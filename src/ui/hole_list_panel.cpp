@@ -78,7 +78,7 @@ public:
             return {};
         }
         const Hole& hole = m_state.holes[static_cast<std::size_t>(index.row())];
-        return qtText(fieldText(hole.texts, m_columns[static_cast<std::size_t>(index.column())]));
+        return qtText(hole.text(m_columns[static_cast<std::size_t>(index.column())]));
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
         if (role != Qt::DisplayRole) {

@@ -15,6 +15,7 @@
 #include "ui/settings_window.hpp"
 #include "ui/sheet_actions.hpp"
 #include "ui/tool_table_window.hpp"
+#include "ui/window_place.hpp"
 #include "ui/workspace_list_dialog.hpp"
 
 namespace tesmara::ui {
@@ -167,40 +168,29 @@ void MainWindow::showSettings() {
     m_settings->show();
 }
 
-// Beside the main window, never over its launchers; each further open window
-// a step down and to the right, so that every title stays in sight. A window
-// that does not fit beside it moves left until it does, and one larger than
-// the screen is made smaller: its form scrolls.
+// Beside the main window when there is room, else where it covers the
+// launchers least (see windowPlace); one larger than the screen is made
+// smaller: its form scrolls.
 void MainWindow::placeBeside(QWidget* window) const {
-    constexpr int kGap = 8;
-    constexpr int kStep = 28;
     constexpr int kSteps = 8;
     const auto shown = [](const QWidget* w) { return w != nullptr && w->isVisible() ? 1 : 0; };
     int open = shown(m_settings) + shown(m_toolTable) + shown(m_machine);
     for (const auto& [op, w] : m_windows) {
         open += shown(w);
     }
-    const int step = kStep * (open % kSteps);
-    const QRect frame = frameGeometry();
-    QPoint place(frame.right() + 1 + kGap + step, frame.top() + step);
-    if (const QScreen* screen = this->screen()) {
-        // The title bar and the edges, as the main window has them.
-        const QSize edges = windowFrame(this);
-        const QRect room = screen->availableGeometry();
-        // A window its layout sizes has not been given a size yet: it takes the one it asks for.
-        const QSize wanted = window->testAttribute(Qt::WA_Resized)
-                                 ? window->size()
-                                 : window->sizeHint().expandedTo(window->minimumSizeHint());
-        window->resize(wanted.boundedTo(room.size() - edges));
-        const QSize outer = window->size() + edges;
-        if (place.x() + outer.width() > room.right() + 1) {
-            // Still a step apart from the others, their titles in sight.
-            const int right = room.right() + 1 - outer.width() - kStep * (kSteps - 1) + step;
-            place.setX(std::max(room.left(), right));
-        }
-        place.setY(std::max(room.top(), std::min(place.y(), room.bottom() + 1 - outer.height())));
+    const QScreen* screen = this->screen();
+    if (screen == nullptr) {
+        return;
     }
-    window->move(place);
+    // The title bar and the edges, as the main window has them.
+    const QSize edges = windowFrame(this);
+    const QRect room = screen->availableGeometry();
+    // A window its layout sizes has not been given a size yet: it takes the one it asks for.
+    const QSize wanted = window->testAttribute(Qt::WA_Resized)
+                             ? window->size()
+                             : window->sizeHint().expandedTo(window->minimumSizeHint());
+    window->resize(wanted.boundedTo(room.size() - edges));
+    window->move(windowPlace(room, frameGeometry(), window->size() + edges, open % kSteps));
 }
 
 ToolTableWindow* MainWindow::toolTableWindow() const {

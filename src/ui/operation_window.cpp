@@ -22,6 +22,7 @@
 #include "ui/hole_blocks.hpp"
 #include "ui/hole_list_panel.hpp"
 #include "ui/preview_pane.hpp"
+#include "ui/program_box.hpp"
 #include "ui/prompts.hpp"
 #include "ui/repeated_moves.hpp"
 #include "ui/sheet_actions.hpp"
@@ -271,7 +272,7 @@ void OperationWindow::onGenerate() {
     const std::string& program =
         generate(m_state, m_op, fields, ticked(kHeaderBox), ticked(kTrailerBox));
     writeFields(fields);
-    m_output->setPlainText(QString::fromStdString(program));
+    showProgramText(m_output, program);
     m_generated = true;
     m_generatedFields = readFields();
     if (m_holes != nullptr) {
@@ -486,13 +487,14 @@ void OperationWindow::onHoleChosen(int index) {
     const MultiHoleState& holes = m_state.window(m_op).holes;
     std::vector<std::optional<QPointF>> centres;
     for (const Hole& hole : holes.holes) {
-        const auto x = parseNumber(fieldText(hole.texts, kCoordX));
-        const auto y = parseNumber(fieldText(hole.texts, kCoordY));
+        const auto x = parseNumber(hole.text(kCoordX));
+        const auto y = parseNumber(hole.text(kCoordY));
         centres.push_back(x && y ? std::optional(QPointF(*x, *y)) : std::nullopt);
     }
     m_preview->setHoleMarks(std::move(centres), index);
     if (index >= 0 && static_cast<std::size_t>(index) < holes.holes.size()) {
-        fillForm({holes.holes[static_cast<std::size_t>(index)].texts, std::nullopt, std::nullopt});
+        fillForm(
+            {holes.holes[static_cast<std::size_t>(index)].texts(), std::nullopt, std::nullopt});
     }
 }
 

@@ -128,13 +128,14 @@ void PathView::showResult(const check::CheckResult* result) {
     m_highlight = 0;
     m_chosenPlace.reset();
     rebuild();
+    update();
 }
 
 // The hint shows only while there is nothing to draw; a drawing is not drawn again for it.
 void PathView::setHint(const QString& hint) {
     m_hint = hint;
     if (m_scene.views.empty()) {
-        renderPicture();
+        m_pictureStale = true;
         update();
     }
 }
@@ -146,7 +147,8 @@ void PathView::highlightLine(int line) {
 
 void PathView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    rebuild();
+    m_sceneStale = true;
+    update();
 }
 
 void PathView::setHoleMarks(std::vector<std::optional<QPointF>> centres, int chosen) {
@@ -255,8 +257,14 @@ void PathView::rebuild() {
         }
     }
     batchPolylines();
-    renderPicture();
-    update();
+    m_scaleBar = 0.0;
+    m_depthBar = 0.0;
+    if (!m_scene.views.empty()) {
+        m_scaleBar = roundLength(m_scene.views[0].scale, 70.0, m_scene.views[0].width / 3);
+        m_depthBar = roundLength(m_scene.views[1].vscale, 40.0, m_scene.views[1].height * 0.6);
+    }
+    m_sceneStale = false;
+    m_pictureStale = true;
 }
 
 // Thousands of short moves drawn one by one cost far more than their pixels:
@@ -272,14 +280,28 @@ void PathView::batchPolylines() {
         const auto key = std::make_tuple(p.view, p.colour.rgb(), p.dashed, p.wide);
         auto [at, added] = byPen.try_emplace(key, m_batches.size());
         if (added) {
-            m_batches.push_back({strokePen(p.colour, p.wide ? 2.0 : 1.0, p.dashed), {}, p.view});
+            m_batches.push_back(
+                {strokePen(p.colour, p.wide ? 2.0 : 1.0, p.dashed), {}, {}, p.view});
         }
-        QPainterPath& path = m_batches[at->second].path;
-        path.addPolygon(p.points);
+        Batch& batch = m_batches[at->second];
+        if (p.wide) {
+            batch.pieces.push_back(p.points);
+        } else {
+            batch.path.addPolygon(p.points);
+        }
     }
 }
 
 void PathView::paintEvent(QPaintEvent*) {
+    // Built again and drawn here, once: a new result resizes the pane (its
+    // summary and list change) a few times before it is shown, and a
+    // hundred thousand holes take a good part of a second to draw.
+    if (m_sceneStale) {
+        rebuild();
+    }
+    if (m_pictureStale) {
+        renderPicture();
+    }
     QPainter painter(this);
     painter.drawPixmap(0, 0, m_picture);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -343,8 +365,7 @@ void PathView::renderPicture() {
     m_picture = QPixmap(size() * devicePixelRatioF());
     m_picture.setDevicePixelRatio(devicePixelRatioF());
     m_picture.fill(Qt::white);
-    m_scaleBar = 0.0;
-    m_depthBar = 0.0;
+    m_pictureStale = false;
     QPainter painter(&m_picture);
     if (m_scene.views.empty()) {
         painter.setPen(kHintColour);
@@ -377,8 +398,13 @@ void PathView::renderPicture() {
             }
         }
         for (const Batch& b : m_batches) {
-            if (b.view == static_cast<int>(v)) {
-                painter.strokePath(b.path, b.pen);
+            if (b.view != static_cast<int>(v)) {
+                continue;
+            }
+            painter.strokePath(b.path, b.pen);
+            painter.setPen(b.pen);
+            for (const QPolygonF& piece : b.pieces) {
+                painter.drawPolyline(piece);
             }
         }
     }
@@ -389,13 +415,11 @@ void PathView::renderPicture() {
 
 // A bar of a round length in the lower left corner of each view: mm across
 // in the top view, mm of depth in the side view (whose Z may be stretched).
-void PathView::paintScaleBars(QPainter& painter) {
+void PathView::paintScaleBars(QPainter& painter) const {
     constexpr double kInset = 10.0;
     constexpr double kTick = 3.0;
     const check::View& top = m_scene.views[0];
     const check::View& side = m_scene.views[1];
-    m_scaleBar = roundLength(top.scale, 70.0, top.width / 3);
-    m_depthBar = roundLength(side.vscale, 40.0, side.height * 0.6);
     const auto mmText = [](double length) {
         return tr("%1 mm").arg(QString::fromStdString(check::formatShort(length, 3)));
     };

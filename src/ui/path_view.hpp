@@ -15,8 +15,8 @@ class QPainter;
 namespace tesmara::ui {
 
 // The top and side views of a checked program, drawn as `tesmara-cli plot`
-// draws them but fitted to the cut. The scene is built when the result or the
-// size changes, never while painting.
+// draws them but fitted to the cut. The scene is built when the result
+// changes, and after a resize before the next paint.
 class PathView : public QWidget {
     Q_OBJECT
 
@@ -78,10 +78,13 @@ private:
         bool filled = false;
     };
 
-    // The moves of one view drawn with one pen, in one go.
+    // The moves of one view drawn with one pen: thin ones in one go, wide
+    // ones one by one, since a wide pen's outline of thousands of crossing
+    // moves fills far slower than the moves apart.
     struct Batch {
         QPen pen;
         QPainterPath path;
+        std::vector<QPolygonF> pieces;
         int view = 0;
     };
 
@@ -93,7 +96,7 @@ private:
     int holeNear(const QPointF& point) const;
     void renderPicture();
     void paintCaptions(QPainter& painter) const;
-    void paintScaleBars(QPainter& painter);
+    void paintScaleBars(QPainter& painter) const;
     void paintTool(QPainter& painter) const;
     void paintProgress(QPainter& painter) const;
 
@@ -102,6 +105,8 @@ private:
     std::vector<Polyline> m_polylines;  // one per stroke, to pick and highlight
     std::vector<Batch> m_batches;
     QPixmap m_picture;  // everything but the highlight
+    bool m_sceneStale = false;
+    bool m_pictureStale = true;
     QString m_hint;
     int m_highlight = 0;
     std::vector<std::optional<QPointF>> m_holeCentres;

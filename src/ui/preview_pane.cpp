@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -12,6 +13,7 @@
 #include "check/text/format.hpp"
 #include "ui/form.hpp"
 #include "ui/path_view.hpp"
+#include "ui/program_box.hpp"
 #include "ui/run_panel.hpp"
 
 namespace tesmara::ui {
@@ -78,6 +80,37 @@ QString circleText(const check::CircleCut& c) {
     return text;
 }
 
+// The summary as tall as its text up to a few lines, then scrolling: a
+// long one (many tools, many circles) must not squeeze the drawing.
+class SummaryArea final : public QScrollArea {
+public:
+    SummaryArea(QLabel* summary, QWidget* parent) : QScrollArea(parent), m_summary(summary) {
+        setObjectName(QStringLiteral("预览摘要区"));
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setWidgetResizable(true);
+        setWidget(summary);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+
+    QSize sizeHint() const override {
+        constexpr int kLines = 6;
+        const int most = kLines * m_summary->fontMetrics().lineSpacing();
+        const int text = m_summary->heightForWidth(std::max(1, viewport()->width()));
+        return {QScrollArea::sizeHint().width(), std::min(std::max(text, 0), most)};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QScrollArea::resizeEvent(event);
+        updateGeometry();  // another width wraps the text to another height
+    }
+
+private:
+    QLabel* m_summary;
+};
+
 bool lacksToolData(const check::CheckResult& r) {
     const auto unknown = [&r](int tool) { return !r.tools.diameter(tool); };
     return !r.summary.registersWithoutRadius.empty() ||
@@ -108,7 +141,9 @@ PreviewPane::PreviewPane(QWidget* parent)
     layout->addWidget(m_views, 1);
     layout->addWidget(m_run);
     connect(m_run, &RunPanel::lineShown, this, &PreviewPane::chooseLine);
-    layout->addWidget(m_summary);
+    m_summary->setObjectName(QStringLiteral("预览摘要"));
+    m_summaryArea = new SummaryArea(m_summary, this);
+    layout->addWidget(m_summaryArea);
     layout->addWidget(m_toolTable, 0, Qt::AlignLeft);
     m_toolTable->setObjectName(QStringLiteral("按钮_预览刀具表"));
     connect(m_toolTable, &QPushButton::clicked, this, &PreviewPane::toolTableRequested);
@@ -241,6 +276,7 @@ void PreviewPane::showSummary() {
     m_toolTable->setVisible(m_check && lacksToolData(m_check->result));
     if (!m_check) {
         m_summary->clear();
+        m_summaryArea->updateGeometry();
         return;
     }
     const check::CheckResult& r = m_check->result;
@@ -273,6 +309,7 @@ void PreviewPane::showSummary() {
         text += QStringLiteral("\n程序没有正常结束，图中只画到出错为止");
     }
     m_summary->setText(text);
+    m_summaryArea->updateGeometry();
 }
 
 void PreviewPane::listDiagnostics() {

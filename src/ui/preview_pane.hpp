@@ -88,6 +88,7 @@ private:
     std::vector<FieldProblemItem> m_fieldProblems;
     PathView* m_view = nullptr;
     QLabel* m_summary = nullptr;
+    QWidget* m_summaryArea = nullptr;
     QLabel* m_stale = nullptr;
     QPushButton* m_toolTable = nullptr;
     QListWidget* m_diagnostics = nullptr;

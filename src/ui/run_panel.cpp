@@ -8,12 +8,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTextBlock>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 #include "app/slot_run.hpp"
 #include "ui/part_view.hpp"
 #include "ui/path_view.hpp"
+#include "ui/program_box.hpp"
 #include "ui/section_view.hpp"
 #include "ui/timeline_bar.hpp"
 #include "ui/variables_table.hpp"
@@ -292,7 +293,7 @@ int RunPanel::chosenLine() const {
         return 0;
     }
     const QTextCursor cursor = box->textCursor();
-    const int line = box->document()->findBlock(cursor.selectionStart()).blockNumber() + 1;
+    const int line = lineAtPosition(box, cursor.selectionStart());
     return box == m_subprogramBox ? line + m_check->slotLines : line;
 }
 

@@ -18,21 +18,21 @@ TEST(AddHole, JoinsBlocksCountsAndLatchesTheFirstHole) {
         addHole(state, kMulti, {{"coordX", "10"}, {"coordY", "2.5"}, {"subprogramNumber", "7"}}),
         "1");
     EXPECT_EQ(addHole(state, kMulti, {{"coordX", "20"}, {"subprogramNumber", "8"}}), "2");
-    EXPECT_EQ(state.holeList, "{&}#30=10{&}#31=2.5{&}M98 P7{&}#30=20{&}#31={&}M98 P8");
+    EXPECT_EQ(state.values().holeList, "{&}#30=10{&}#31=2.5{&}M98 P7{&}#30=20{&}#31={&}M98 P8");
     EXPECT_EQ(state.firstHoleX, "10.");
     EXPECT_EQ(state.firstHoleY, "2.5");
     EXPECT_EQ(state.holeCounter, 2);
     EXPECT_EQ(state.firstHoleLatch, 2);
 
     state.resetOnOpening();
-    EXPECT_EQ(state.holeList, "");
+    EXPECT_EQ(state.values().holeList, "");
     EXPECT_EQ(state.holeCounter, 0);
     EXPECT_EQ(state.firstHoleX, "10.") << "first-hole coordinates outlive the opening";
 
     EXPECT_EQ(addHole(state, kMulti, {}), "1");
     EXPECT_EQ(state.firstHoleX, ".");
     EXPECT_EQ(state.firstHoleY, ".");
-    EXPECT_EQ(state.holeList, "{&}#30={&}#31={&}M98 P");
+    EXPECT_EQ(state.values().holeList, "{&}#30={&}#31={&}M98 P");
 }
 
 // Each step changes the list; the joined blocks and the first hole follow it.
@@ -96,7 +96,7 @@ TEST(HoleList, EditsKeepBlocksAndFirstHoleInListOrder) {
     };
     for (const Step& step : steps) {
         EXPECT_TRUE(step.change()) << step.what;
-        EXPECT_EQ(state.holeList, step.list) << step.what;
+        EXPECT_EQ(state.values().holeList, step.list) << step.what;
         EXPECT_EQ(state.firstHoleX, step.firstX) << step.what;
         EXPECT_EQ(state.firstHoleY, step.firstY) << step.what;
         EXPECT_EQ(state.holeCounter, static_cast<std::int32_t>(state.holes.size())) << step.what;
@@ -106,10 +106,37 @@ TEST(HoleList, EditsKeepBlocksAndFirstHoleInListOrder) {
 TEST(HoleList, KeepsOnlyTheTextsTheBlockIsBuiltFrom) {
     MultiHoleState state;
     addHole(state, kMulti, {{"coordX", "1"}, {"feedRate", "200"}, {"subprogramNumber", "3"}});
-    EXPECT_EQ(state.holes.at(0).texts,
+    EXPECT_EQ(state.holes.at(0).texts(),
               (FieldValues{{"coordX", "1"}, {"coordY", ""}, {"subprogramNumber", "3"}}));
     EXPECT_EQ(holeFieldNames(kMulti),
               (std::vector<std::string_view>{"coordX", "coordY", "subprogramNumber"}));
+}
+
+// A hole keeps its texts packed; whatever their sizes, the block it gives is
+// the one the template joins from the same texts, and the texts come back.
+TEST(HoleList, PackedTextsGiveTheTemplatesBlock) {
+    constexpr Piece kPointBlock[] = {
+        lit("{&}X"),     fieldWithPoint("coordX"),  lit(" Y"),         fieldWithPoint("coordY"),
+        lit("{&}M98 P"), field("subprogramNumber"), lit(" (X again "), field("coordX"),
+        lit(")")};
+    const MultiHole multi{kPointBlock, kBody, "标签12"};
+    const std::string longText(300, '7');
+    const FieldValues cases[] = {
+        {{"coordX", "1"}, {"coordY", "2.5"}, {"subprogramNumber", "8000"}},
+        {{"coordX", ""}, {"coordY", ""}, {"subprogramNumber", ""}},
+        {{"coordX", longText}, {"coordY", std::string(127, '1')}, {"subprogramNumber", "孔"}},
+        {{"coordX", std::string(20000, '3')}, {"coordY", "-0"}, {"subprogramNumber", "."}},
+    };
+    MultiHoleState state;
+    std::string expected;
+    for (const FieldValues& texts : cases) {
+        addHole(state, multi, texts);
+        expected += joinPieces(kPointBlock, {texts, GlobalSettings{}});
+        EXPECT_EQ(state.holes.back().texts(), texts);
+        EXPECT_EQ(state.holes.back().text("coordY"), texts.at("coordY"));
+        EXPECT_EQ(state.holes.back().text("feedRate"), "");
+    }
+    EXPECT_EQ(state.values().holeList, expected);
 }
 
 TEST(BuildSubprogram, FramesTheBodyWithNumberSafeHeightAndEnding) {

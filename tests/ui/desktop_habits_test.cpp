@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include "harness.hpp"
@@ -135,23 +136,28 @@ TEST_F(DesktopHabitsTest, ResizingGivesTheRoomToTheOutputBoxAndThePreview) {
     }
 }
 
-TEST_F(DesktopHabitsTest, WindowsOpenCascadedBesideTheMainWindow) {
+// Where they open on the tests' 1366 px screen; the rule itself is tested
+// with a table of screens.
+TEST_F(DesktopHabitsTest, WindowsOpenOnTheScreenEachInItsOwnPlace) {
     start();
     const QRect launcher = main->frameGeometry();
-    std::vector<QPoint> places;
+    const QRect room = main->screen()->availableGeometry();
+    std::vector<QWidget*> windows;
     for (const Operation* op : {&kCircleHole, &kFace}) {
-        places.push_back(launch(*op)->pos());
+        windows.push_back(launch(*op));
     }
     click(main, "按钮_设置窗口");
-    places.push_back(main->findChild<SettingsWindow*>()->pos());
-    for (std::size_t i = 0; i < places.size(); ++i) {
-        if (i > 0) {
-            EXPECT_GT(places[i].x(), places[i - 1].x()) << i;
-            EXPECT_GT(places[i].y(), places[i - 1].y()) << i;
+    windows.push_back(main->findChild<SettingsWindow*>());
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        const QRect framed(windows[i]->pos(), windows[i]->size() + windowFrame(windows[i]));
+        EXPECT_TRUE(room.contains(framed)) << i;
+        // Not one over another's title bar.
+        for (std::size_t j = 0; j < i; ++j) {
+            EXPECT_NE(windows[i]->pos(), windows[j]->pos()) << i << " and " << j;
         }
     }
     // The settings are narrow enough to stand beside the launchers.
-    EXPECT_GT(places.back().x(), launcher.right());
+    EXPECT_GT(windows.back()->x(), launcher.right());
 }
 
 // "多出" says in the window what reached the workspace.

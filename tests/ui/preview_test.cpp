@@ -8,11 +8,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QThreadPool>
 #include <cmath>
 
+#include "app/session.hpp"
 #include "check/check.hpp"
 #include "harness.hpp"
 #include "ui/check_runner.hpp"
@@ -360,6 +363,39 @@ TEST_F(PreviewTest, DrawingHasScaleBars) {
         EXPECT_LE(view.scaleBarLength() * top.scale, top.width / 3);
         EXPECT_GE(view.scaleBarLength() * top.scale, 20.0);
         closeWindow(window);
+    }
+}
+
+// A summary of many lines (here sixty tools) scrolls in a few lines of its
+// own: the drawing keeps the room it has beside a short one.
+TEST_F(PreviewTest, ALongSummaryLeavesTheDrawingItsRoom) {
+    const auto checked = [](int tools) {
+        std::string text = "%\r\nO1\r\n";
+        for (int t = 1; t <= tools; ++t) {
+            text += "T" + std::to_string(t) + " M6\r\nG0 X" + std::to_string(t) +
+                    " Y0 Z1\r\nG1 Z-1 F100\r\nG0 Z1\r\n";
+        }
+        text += "M30\r\n%\r\n";
+        return checkSlotText({text, 1, {}, {}}, {});
+    };
+    PreviewPane pane(nullptr);
+    pane.resize(440, 600);
+    pane.show();
+    int shortView = 0;
+    for (const int tools : {1, 60}) {
+        pane.showCheck(checked(tools));
+        QApplication::processEvents();
+        const auto* summary = pane.findChild<QLabel*>(QStringLiteral("预览摘要"));
+        const auto* area = pane.findChild<QScrollArea*>(QStringLiteral("预览摘要区"));
+        ASSERT_TRUE(summary->text().contains(QStringLiteral("T%1").arg(tools)));
+        if (tools == 1) {
+            shortView = pane.pathView().height();
+            EXPECT_EQ(area->verticalScrollBar()->maximum(), 0) << "a short summary shows whole";
+        } else {
+            EXPECT_GT(area->verticalScrollBar()->maximum(), 0) << "the rest scrolls";
+            EXPECT_GE(pane.pathView().height(),
+                      shortView - 3 * summary->fontMetrics().lineSpacing());
+        }
     }
 }
 

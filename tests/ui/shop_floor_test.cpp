@@ -2,6 +2,7 @@
 // of the operator's own and programs that never end.
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -13,6 +14,8 @@
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 
 #include "app/output.hpp"
 #include "app/system_text.hpp"
@@ -22,6 +25,7 @@
 #include "ui/check_runner.hpp"
 #include "ui/form.hpp"
 #include "ui/hole_list_panel.hpp"
+#include "ui/hole_points_dialog.hpp"
 #include "ui/machine_profile_window.hpp"
 #include "ui/path_view.hpp"
 #include "ui/preview_pane.hpp"
@@ -164,6 +168,68 @@ TEST_F(ShopFloorTest, EveryFieldShowsATenCharacterNumber) {
             }
         }
     }
+}
+
+// The dialogs that offer holes (the patterns and the imports, a long path
+// and many lines it cannot read included) fit the screen as the windows do,
+// and their boxes show a ten-character number.
+TEST_F(ShopFloorTest, HoleDialogsFitTheScreen) {
+    start();
+    const QRect room = main->screen()->availableGeometry();
+    const QString folder = pathIn("一个很长的文件夹名字_用来看对话框的标题会不会把对话框撑得太宽");
+    QDir().mkpath(folder);
+    const QString csv = folder + QStringLiteral("/孔表.csv");
+    std::string rows = "X,Y\n1,2\n";
+    for (int i = 0; i < 200; ++i) {
+        rows += "x" + std::to_string(i) + ",?\n";
+    }
+    writeBytes(utf8Path(csv.toStdString()), rows);
+    const QString dxf = folder + QStringLiteral("/板.dxf");
+    writeBytes(
+        utf8Path(dxf.toStdString()),
+        "0\nSECTION\n2\nENTITIES\n0\nCIRCLE\n8\n0\n10\n0\n20\n0\n40\n5\n0\nENDSEC\n0\nEOF\n");
+    OperationWindow* window = openDirectly(kMultiHole);
+    HoleListPanel* panel = window->holeList();
+    const std::pair<const char*, std::function<void()>> opens[] = {
+        {"圆周孔",
+         [&] { window->findChild<QPushButton*>(QStringLiteral("按钮_螺栓圆"))->click(); }},
+        {"阵列孔", [&] { window->findChild<QPushButton*>(QStringLiteral("按钮_阵列"))->click(); }},
+        {"CSV", [&] { panel->importCsv(csv); }},
+        {"DXF", [&] { panel->importDxf(dxf); }},
+    };
+    for (const auto& [what, open] : opens) {
+        SCOPED_TRACE(what);
+        bool seen = false;
+        std::function<void(int)> look = [&](int tries) {
+            QTimer::singleShot(10, [&, tries] {
+                HolePointsDialog* dialog = nullptr;
+                for (QWidget* top : QApplication::topLevelWidgets()) {
+                    if (auto* d = qobject_cast<HolePointsDialog*>(top); d && d->isVisible()) {
+                        dialog = d;
+                    }
+                }
+                if (dialog == nullptr) {
+                    ASSERT_GT(tries, 0) << "no dialog was shown";
+                    look(tries - 1);
+                    return;
+                }
+                seen = true;
+                EXPECT_LE(dialog->minimumSizeHint().width(), kShopScreen.width());
+                EXPECT_LE(dialog->minimumSizeHint().height(), kShopScreen.height());
+                const QRect framed(dialog->pos(), dialog->size() + windowFrame(dialog));
+                EXPECT_TRUE(room.contains(framed)) << framed.x() << "," << framed.y() << " "
+                                                   << framed.width() << "x" << framed.height();
+                for (QLineEdit* edit : dialog->findChildren<QLineEdit*>()) {
+                    expectShowsWhole(edit, what);
+                }
+                dialog->reject();
+            });
+        };
+        look(50);
+        open();
+        EXPECT_TRUE(seen);
+    }
+    closeWindow(window);
 }
 
 // The modal windows block the main window; the tool table their preview asks

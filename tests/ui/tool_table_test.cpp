@@ -108,7 +108,7 @@ TEST_F(ToolTableTest, PreviewAsksForTheRadiusThenShowsWhatTheToolLeaves) {
     OperationWindow* window = circleHole();
     waitForPreview(window);
     PreviewPane* pane = window->preview();
-    auto* summary = pane->findChild<QLabel*>();
+    auto* summary = pane->findChild<QLabel*>(QStringLiteral("预览摘要"));
     auto* ask = pane->findChild<QPushButton*>(QStringLiteral("按钮_预览刀具表"));
     EXPECT_TRUE(summary->text().contains(QStringLiteral("刀具表中没有 T3 的直径")))
         << summary->text().toStdString();

@@ -1,8 +1,6 @@
 #include "operations/multi/multi_hole.hpp"
 
 #include <algorithm>
-#include <map>
-#include <mutex>
 #include <utility>
 
 #include "program/text.hpp"
@@ -16,30 +14,14 @@ constexpr std::string_view kWorkspaceEnding = "{&}G52 X0 Y0{&}M99{&}";
 // A few steps are plenty for "撤销".
 constexpr std::size_t kUndoSteps = 20;
 
-// The hole-block fields in the order a map keeps them, so that each text goes
-// in at the end without a search. Worked out once per window kind: "下一孔"
-// by the hundred thousand must not sort them each time.
-const std::vector<std::string_view>& sortedFieldNames(const MultiHole& multi) {
-    static std::mutex guard;
-    static std::map<const MultiHole*, std::vector<std::string_view>> known;
-    const std::lock_guard lock(guard);
-    auto [it, added] = known.try_emplace(&multi);
-    if (added) {
-        it->second = holeFieldNames(multi);
-        std::sort(it->second.begin(), it->second.end());
+Hole makeHole(const MultiHole& multi, const FieldValues& fields) {
+    const HoleLayout& layout = holeLayout(multi);
+    std::vector<std::string_view> texts;
+    texts.reserve(layout.names.size());
+    for (std::string_view name : layout.names) {
+        texts.push_back(fieldText(fields, name));
     }
-    return it->second;
-}
-
-Hole makeHole(const MultiHole& multi, const std::vector<std::string_view>& names,
-              const FieldValues& fields) {
-    const GlobalSettings unused;
-    Hole hole;
-    for (std::string_view name : names) {
-        hole.texts.emplace_hint(hole.texts.end(), name, fieldText(fields, name));
-    }
-    appendPieces(hole.block, multi.holeBlock, {hole.texts, unused});
-    return hole;
+    return Hole(layout, texts);
 }
 
 // The counters and the first hole follow the holes. An empty list keeps the
@@ -50,19 +32,10 @@ void followCount(MultiHoleState& state, bool firstMayChange = true) {
     state.holeCounter = static_cast<std::int32_t>(state.holes.size());
     state.firstHoleLatch = state.holeCounter;
     if (firstMayChange && !state.holes.empty()) {
-        const FieldValues& first = state.holes.front().texts;
-        state.firstHoleX = ensureDecimalPoint(fieldText(first, kCoordX));
-        state.firstHoleY = ensureDecimalPoint(fieldText(first, kCoordY));
+        const Hole& first = state.holes.front();
+        state.firstHoleX = ensureDecimalPoint(first.text(kCoordX));
+        state.firstHoleY = ensureDecimalPoint(first.text(kCoordY));
     }
-}
-
-// After an edit inside the list the joined list is joined again.
-void followList(MultiHoleState& state) {
-    state.holeList.clear();
-    for (const Hole& hole : state.holes) {
-        state.holeList += hole.block;
-    }
-    followCount(state);
 }
 
 HoleChange changeOf(HoleChange::Kind kind, std::size_t index) {
@@ -79,12 +52,6 @@ void remember(MultiHoleState& state, HoleChange change) {
     state.undoStack.push_back(std::move(change));
 }
 
-// Holes added at the end only lengthen the joined list.
-void append(MultiHoleState& state, Hole hole) {
-    state.holeList += hole.block;
-    state.holes.push_back(std::move(hole));
-}
-
 void moveWithin(std::vector<Hole>& holes, std::size_t index, int offset) {
     const auto from = holes.begin() + static_cast<std::ptrdiff_t>(index);
     if (offset < 0) {
@@ -98,17 +65,27 @@ void moveWithin(std::vector<Hole>& holes, std::size_t index, int offset) {
 
 void MultiHoleState::resetOnOpening() {
     holes.clear();
-    holeList.clear();
     holeCounter = 0;
     firstHoleLatch = 0;
     undoStack.clear();
     ++revision;
 }
 
+HoleValues MultiHoleState::values() {
+    if (m_joinedRevision != revision) {
+        m_joined.clear();
+        for (const Hole& hole : holes) {
+            hole.appendBlock(m_joined);
+        }
+        m_joinedRevision = revision;
+    }
+    return {firstHoleX, firstHoleY, m_joined};
+}
+
 std::string addHole(MultiHoleState& state, const MultiHole& multi, const FieldValues& fields) {
     const bool first = state.holes.empty();
     remember(state, changeOf(HoleChange::Kind::Added, state.holes.size()));
-    append(state, makeHole(multi, sortedFieldNames(multi), fields));
+    state.holes.push_back(makeHole(multi, fields));
     followCount(state, first);
     return std::to_string(state.holeCounter);
 }
@@ -120,23 +97,28 @@ void addHoles(MultiHoleState& state, const MultiHole& multi, const FieldValues& 
     }
     const bool first = state.holes.empty();
     remember(state, changeOf(HoleChange::Kind::Added, state.holes.size()));
-    const std::vector<std::string_view>& names = sortedFieldNames(multi);
+    const HoleLayout& layout = holeLayout(multi);
     state.holes.reserve(state.holes.size() + points.size());
-    // One copy of the form's texts for all the points; a point's own texts
-    // are put back to the form's after its hole.
-    FieldValues texts = fields;
-    std::string& x = texts[std::string(kCoordX)];
-    std::string& y = texts[std::string(kCoordY)];
+    std::vector<std::string_view> formTexts;
+    for (std::string_view name : layout.names) {
+        formTexts.push_back(fieldText(fields, name));
+    }
+    const int x = layout.nameIndex(kCoordX);
+    const int y = layout.nameIndex(kCoordY);
+    std::vector<std::string_view> texts;
     for (const HolePoint& point : points) {
+        texts.assign(formTexts.begin(), formTexts.end());
         for (const auto& [name, text] : point.texts) {
-            texts[name] = text;
+            if (const int at = layout.nameIndex(name); at >= 0) {
+                texts[static_cast<std::size_t>(at)] = text;
+            }
         }
-        x = point.x;
-        y = point.y;
-        append(state, makeHole(multi, names, texts));
-        for (const auto& [name, text] : point.texts) {
-            texts[name] = std::string(fieldText(fields, name));
+        for (const auto& [at, text] : {std::pair{x, &point.x}, std::pair{y, &point.y}}) {
+            if (at >= 0) {
+                texts[static_cast<std::size_t>(at)] = *text;
+            }
         }
+        state.holes.emplace_back(layout, texts);
     }
     followCount(state, first);
 }
@@ -147,10 +129,9 @@ bool replaceHole(MultiHoleState& state, const MultiHole& multi, std::size_t inde
         return false;
     }
     HoleChange change = changeOf(HoleChange::Kind::Replaced, index);
-    change.hole =
-        std::exchange(state.holes[index], makeHole(multi, sortedFieldNames(multi), fields));
+    change.hole = std::exchange(state.holes[index], makeHole(multi, fields));
     remember(state, std::move(change));
-    followList(state);
+    followCount(state);
     return true;
 }
 
@@ -162,7 +143,7 @@ bool removeHole(MultiHoleState& state, std::size_t index) {
     change.hole = std::move(state.holes[index]);
     remember(state, std::move(change));
     state.holes.erase(state.holes.begin() + static_cast<std::ptrdiff_t>(index));
-    followList(state);
+    followCount(state);
     return true;
 }
 
@@ -176,7 +157,7 @@ bool moveHole(MultiHoleState& state, std::size_t index, int offset) {
     HoleChange change = changeOf(HoleChange::Kind::Moved, static_cast<std::size_t>(target));
     change.offset = -offset;
     remember(state, std::move(change));
-    followList(state);
+    followCount(state);
     return true;
 }
 
@@ -188,16 +169,9 @@ bool undoHoleChange(MultiHoleState& state) {
     state.undoStack.pop_back();
     const auto at = state.holes.begin() + static_cast<std::ptrdiff_t>(change.index);
     switch (change.kind) {
-        case HoleChange::Kind::Added: {
-            std::size_t length = 0;
-            for (auto hole = at; hole != state.holes.end(); ++hole) {
-                length += hole->block.size();
-            }
+        case HoleChange::Kind::Added:
             state.holes.erase(at, state.holes.end());
-            state.holeList.resize(state.holeList.size() - length);
-            followCount(state);
-            return true;
-        }
+            break;
         case HoleChange::Kind::Replaced:
             *at = std::move(change.hole);
             break;
@@ -211,7 +185,7 @@ bool undoHoleChange(MultiHoleState& state) {
             state.holes = std::move(change.list);
             break;
     }
-    followList(state);
+    followCount(state);
     return true;
 }
 
@@ -220,7 +194,7 @@ void restoreHoles(MultiHoleState& state, std::vector<Hole> holes) {
     change.list = std::move(state.holes);
     remember(state, std::move(change));
     state.holes = std::move(holes);
-    followList(state);
+    followCount(state);
 }
 
 std::vector<std::string_view> holeFieldNames(const MultiHole& multi) {

@@ -7,16 +7,10 @@
 #include <string_view>
 #include <vector>
 
+#include "operations/multi/hole.hpp"
 #include "operations/operation.hpp"
 
 namespace tesmara {
-
-// One entry of a window's hole list: the texts of the hole-block fields as
-// they were when the hole was added, and the block joined from them.
-struct Hole {
-    FieldValues texts;
-    std::string block;  // markers not yet replaced
-};
 
 // One change of a hole list, enough to take it back: the holes added at the
 // end, the hole replaced or removed at `index` as it was, the hole moved to
@@ -34,7 +28,6 @@ struct HoleChange {
 // the first hole's coordinates, which outlive the opening.
 struct MultiHoleState {
     std::vector<Hole> holes;
-    std::string holeList;  // the holes' blocks joined in order
     std::int32_t holeCounter = 0;
     std::int32_t firstHoleLatch = 0;
     std::string firstHoleX;
@@ -47,7 +40,13 @@ struct MultiHoleState {
     std::uint64_t revision = 0;
 
     void resetOnOpening();
-    HoleValues values() const { return {firstHoleX, firstHoleY, holeList}; }
+    // What the main program reads; the holes' blocks are joined here, once
+    // per change of the list.
+    HoleValues values();
+
+private:
+    std::string m_joined;
+    std::uint64_t m_joinedRevision = 0;
 };
 
 // "下一孔": appends the hole block joined from the current field texts and gives
