@@ -1,5 +1,6 @@
 #include "ui/path_view.hpp"
 
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -423,19 +424,25 @@ void PathView::paintScaleBars(QPainter& painter) const {
     const auto mmText = [](double length) {
         return tr("%1 mm").arg(QString::fromStdString(check::formatShort(length, 3)));
     };
+    // On white: the moves beneath must not run through the figures.
+    const auto label = [&painter](const QPointF& at, const QString& text) {
+        const QRectF box = QFontMetricsF(painter.font()).boundingRect(text).translated(at);
+        painter.fillRect(box.adjusted(-2, 0, 2, 0), QColor(255, 255, 255, 230));
+        painter.drawText(at, text);
+    };
     painter.setPen(QPen(kCaptionColour, 1.0));
     const QPointF a(top.left + kInset, top.top + top.height - kInset);
     const QPointF b = a + QPointF(m_scaleBar * top.scale, 0);
     painter.drawLine(a, b);
     painter.drawLine(a - QPointF(0, kTick), a + QPointF(0, kTick));
     painter.drawLine(b - QPointF(0, kTick), b + QPointF(0, kTick));
-    painter.drawText(a + QPointF(0, -kTick - 2), mmText(m_scaleBar));
+    label(a + QPointF(0, -kTick - 2), mmText(m_scaleBar));
     const QPointF c(side.left + kInset, side.top + side.height - kInset);
     const QPointF d = c - QPointF(0, m_depthBar * side.vscale);
     painter.drawLine(c, d);
     painter.drawLine(c - QPointF(kTick, 0), c + QPointF(kTick, 0));
     painter.drawLine(d - QPointF(kTick, 0), d + QPointF(kTick, 0));
-    painter.drawText(d + QPointF(-kTick, -kTick - 2), tr("Z %1").arg(mmText(m_depthBar)));
+    label(d + QPointF(-kTick, -kTick - 2), tr("Z %1").arg(mmText(m_depthBar)));
 }
 
 QString PathView::topCaption() const {

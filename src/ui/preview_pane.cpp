@@ -94,8 +94,11 @@ public:
     }
 
     QSize sizeHint() const override {
-        constexpr int kLines = 6;
-        const int most = kLines * m_summary->fontMetrics().lineSpacing();
+        // Measured on Chinese lines, whose font may stand taller than the
+        // label's own, so that the last line shown is a whole one.
+        static const QString kLines = QStringLiteral("汉\n汉\n汉\n汉\n汉\n汉");
+        const int most =
+            m_summary->fontMetrics().boundingRect(QRect(0, 0, 1000, 1000), 0, kLines).height();
         const int text = m_summary->heightForWidth(std::max(1, viewport()->width()));
         return {QScrollArea::sizeHint().width(), std::min(std::max(text, 0), most)};
     }

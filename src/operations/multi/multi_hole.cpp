@@ -75,7 +75,12 @@ HoleValues MultiHoleState::values() {
     if (m_joinedRevision != revision) {
         m_joined.clear();
         for (const Hole& hole : holes) {
+            const bool first = m_joined.empty();
             hole.appendBlock(m_joined);
+            if (first) {
+                // Blocks are much alike: room for all at once, not by doubling.
+                m_joined.reserve(m_joined.size() * holes.size() * 9 / 8);
+            }
         }
         m_joinedRevision = revision;
     }
