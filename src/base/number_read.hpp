@@ -47,30 +47,46 @@ std::optional<T> wholeNumber(std::string_view text, PlusSign plus = PlusSign::Re
     return value;
 }
 
-// The value of a program's number: digits with at most one decimal point
-// ("12", "1.5", ".5", "5."), which the caller has checked. Nothing when it is
-// too large for a double. Inline: the checker reads every number through it.
-inline std::optional<double> plainDecimal(std::string_view digits) {
-    // Up to 15 digits both the digits and the power of ten are exact doubles,
-    // so one division rounds exactly as the full conversion does.
-    constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    std::uint64_t mantissa = 0;
-    std::size_t count = 0;
-    std::size_t decimals = 0;
-    bool point = false;
-    for (const char c : digits) {
-        if (c == '.') {
-            point = true;
-        } else if (++count <= 15) {
-            mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
-            decimals += point ? 1 : 0;
+// A program's number read digit by digit while the caller scans it: digits
+// with at most one decimal point ("12", "1.5", ".5", "5."), checked by the
+// caller. Inline: the checker reads every number through it.
+class PlainDecimal {
+public:
+    void digit(char c) {
+        m_mantissa = m_mantissa * 10 + static_cast<unsigned>(c - '0');  // wraps past 19 digits
+        ++m_digits;
+        m_decimals += m_point ? 1 : 0;
+    }
+    void point() { m_point = true; }
+    std::size_t digits() const { return m_digits; }
+
+    // The value of `text`, the digits and point as scanned; nothing when it
+    // is too large for a double.
+    std::optional<double> value(std::string_view text) const {
+        // Up to 15 digits both the digits and the power of ten are exact
+        // doubles, so one division rounds exactly as the full conversion does.
+        constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                           1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        if (m_digits > 15) {
+            return number_read::slowPlainDecimal(text);
         }
+        return static_cast<double>(m_mantissa) / kPowersOfTen[m_decimals];
     }
-    if (count > 15) {
-        return number_read::slowPlainDecimal(digits);
+
+private:
+    std::uint64_t m_mantissa = 0;
+    std::size_t m_digits = 0;
+    std::size_t m_decimals = 0;
+    bool m_point = false;
+};
+
+// The value of a program's number given whole, as PlainDecimal reads it.
+inline std::optional<double> plainDecimal(std::string_view digits) {
+    PlainDecimal number;
+    for (const char c : digits) {
+        c == '.' ? number.point() : number.digit(c);
     }
-    return static_cast<double>(mantissa) / kPowersOfTen[decimals];
+    return number.value(digits);
 }
 
 }  // namespace tesmara

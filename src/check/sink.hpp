@@ -40,6 +40,26 @@ struct Modes {
     std::int32_t tool = 0;  // in the spindle
 };
 
+// What an NC block carries beside its modes and moves.
+struct BlockWords {
+    std::uint16_t mCodes = 0;   // mBit of each M code
+    std::uint16_t present = 0;  // bit(Address) of each address
+    bool home = false;          // G28: the first move goes to the intermediate point
+    std::int32_t planned = 0;   // moves planned
+    std::int32_t made = 0;      // of them the moves made: a line to where the tool is makes none
+    Point3 axes;                // X, Y and Z as written (increments under G91, polar under G16)
+};
+
+// An NC block as it takes effect: enough to write the run out again as
+// plain G-code.
+struct BlockCommand {
+    Modes modes;  // as the block sets them
+    BlockWords words;
+    // The first planned move as planned then (nullptr when none), for the
+    // time of the call: a listener keeps a copy.
+    const Segment* first = nullptr;
+};
+
 // Why a run stopped.
 enum class EndReason : std::uint8_t {
     Ended,       // M30, M02 or the end of the main program
@@ -68,6 +88,12 @@ public:
     virtual void dwell(double /*seconds*/, const Place&) {}
     // Once, last: why the run stopped and after how many blocks.
     virtual void end(EndReason, std::int64_t /*blocksExecuted*/) {}
+    // An NC block whose checks passed, before its tool change, dwell and
+    // moves; then, after its effects, the place past its moves. Told only
+    // when some listener hears commands, as building them costs every block.
+    virtual void command(const BlockCommand&, const Place&) {}
+    virtual void commandDone(const Place&) {}
+    virtual bool hearsCommands() const { return false; }
 };
 
 class Compensator;
@@ -92,6 +118,9 @@ public:
     void dwell(double seconds, const Place& p) override;
     // Passes the waiting moves on first.
     void end(EndReason reason, std::int64_t blocks) override;
+    void command(const BlockCommand& c, const Place& p) override;
+    void commandDone(const Place& p) override;
+    bool hearsCommands() const override { return m_next.hearsCommands(); }
 
     // While `next` is told a piece: the programmed move it comes from.
     const Segment& programmed() const;
@@ -108,7 +137,8 @@ private:
 };
 
 // Runs `text` and tells every listener what happens, each in turn, beside
-// the result's own listeners (totals, warnings, stored moves, expansion).
+// the result's own listeners (totals, warnings, stored moves) and the
+// expanded program's writer.
 void run(const CompiledText& text, const CheckOptions& options, CheckResult& result,
          std::span<MoveSink* const> listeners);
 

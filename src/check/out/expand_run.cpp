@@ -1,16 +1,26 @@
 #include "check/out/expand_run.hpp"
 
+#include <cmath>
+
 #include "check/text/format.hpp"
 
 namespace tesmara::check {
 
 namespace {
 
-std::uint8_t commandedAxes(const Words& w, const ModalState& next) {
-    const bool planar = w.has(Address::X) || w.has(Address::Y);
-    std::uint8_t axes = w.has(Address::Z) ? 4 : 0;
+bool has(const BlockWords& w, Address a) {
+    return (w.present & bit(a)) != 0;
+}
+
+bool hasM(const BlockWords& w, int code) {
+    return (w.mCodes & mBit(code)) != 0;
+}
+
+std::uint8_t commandedAxes(const BlockWords& w, const Modes& next) {
+    const bool planar = has(w, Address::X) || has(w, Address::Y);
+    std::uint8_t axes = has(w, Address::Z) ? 4 : 0;
     for (int i = 0; i < 2; ++i) {
-        if (w.has(i == 0 ? Address::X : Address::Y) || (next.polar && planar)) {
+        if (has(w, i == 0 ? Address::X : Address::Y) || (next.polar && planar)) {
             axes |= static_cast<std::uint8_t>(1u << i);
         }
     }
@@ -19,86 +29,93 @@ std::uint8_t commandedAxes(const Words& w, const ModalState& next) {
 
 }  // namespace
 
-void RunWriter::before(const NcBlock& nc, const Words& w, const ModalState& next,
-                       bool lengthCompBefore, const Planned& planned, std::int64_t moves) {
-    if (hasM(nc, 6)) {
-        line("T" + std::to_string(next.tool) + " M6", moves);
+void RunWriter::command(const BlockCommand& c, const Place&) {
+    const BlockWords& w = c.words;
+    const Modes& next = c.modes;
+    if (hasM(w, 6)) {
+        m_out.line("T" + std::to_string(next.tool) + " M6");
     }
-    if (hasM(nc, 3) || hasM(nc, 4)) {
-        line((hasM(nc, 3) ? "M3 S" : "M4 S") + formatShort(next.speed), moves);
-    } else if (w.has(Address::S)) {
-        line("S" + formatShort(next.speed), moves);
+    if (hasM(w, 3) || hasM(w, 4)) {
+        m_out.line((hasM(w, 3) ? "M3 S" : "M4 S") + formatShort(next.speed));
+    } else if (has(w, Address::S)) {
+        m_out.line("S" + formatShort(next.speed));
     }
-    if (hasM(nc, 8)) {
-        line("M8", moves);
+    if (hasM(w, 8)) {
+        m_out.line("M8");
     }
-    if (next.lengthComp != lengthCompBefore || (next.lengthComp && w.has(Address::H))) {
-        line(next.lengthComp ? "G43 H" + std::to_string(next.lengthRegister) : "G49", moves);
+    if (next.lengthComp != m_lengthComp || (next.lengthComp && has(w, Address::H))) {
+        m_out.line(next.lengthComp ? "G43 H" + std::to_string(next.lengthRegister) : "G49");
     }
+    m_lengthComp = next.lengthComp;
+    m_mCodes = w.mCodes;
+    m_dwell.reset();
     m_axes = commandedAxes(w, next);
-    // A reference return stays one on the centre path too.
-    if (m_centreLine == nullptr || nc.home) {
-        motion(nc, w, next, planned, moves);
-        m_axes |= CentreLine::kAsProgrammed;
+    // A reference return stays one on the centre path too, and a block that
+    // moves nowhere has no length from the assumed start: as programmed.
+    m_asProgrammed = !m_centreLine || w.home;
+    if (m_asProgrammed || w.made == 0) {
+        motion(c);
     }
 }
 
-void RunWriter::after(const NcBlock& nc, const Words& w, const ModalState& next,
-                      const Planned& planned, bool movedNone, double dwell, std::int64_t moves) {
-    if (m_centreLine != nullptr && !nc.home && movedNone) {
-        motion(nc, w, next, planned, moves);  // no length from the assumed start: as programmed
+// A piece of the tool centre path is written with the axes its block
+// commanded, and X and Y wherever the offset moves them.
+void RunWriter::move(const Segment& piece, const Place&) {
+    if (m_asProgrammed) {
+        return;
     }
-    if (nc.dwell) {
-        line("G4 X" + formatNumber(dwell, 3), moves);
+    Segment written = piece;
+    written.compensation = Compensation::Off;
+    // The centre path is continuous: a piece that does not move X or Y needs
+    // neither, even where the programmed X and Y are not known yet.
+    constexpr double kSame = 1e-9;
+    const bool sideways = std::fabs(piece.start.x - piece.end.x) > kSame ||
+                          std::fabs(piece.start.y - piece.end.y) > kSame;
+    m_out.motion(written, static_cast<std::uint8_t>(m_axes | (sideways ? 3 : 0)));
+}
+
+void RunWriter::commandDone(const Place&) {
+    if (m_dwell) {
+        m_out.line("G4 X" + formatNumber(*m_dwell, 3));
     }
-    for (int m : {5, 9, 0, 1}) {
-        if (hasM(nc, m)) {
-            line("M" + std::to_string(m), moves);
+    constexpr int kStops[] = {5, 9, 0, 1};
+    constexpr std::uint16_t kAnyStop = mBit(5) | mBit(9) | mBit(0) | mBit(1);
+    if ((m_mCodes & kAnyStop) == 0) {
+        return;  // most blocks
+    }
+    for (const int m : kStops) {
+        if ((m_mCodes & mBit(m)) != 0) {
+            m_out.line("M" + std::to_string(m));
         }
-    }
-}
-
-// Lines and motions as programmed; behind the tool centre's pieces when the
-// centre path is written.
-void RunWriter::line(std::string text, std::int64_t moves) {
-    if (m_centreLine != nullptr) {
-        m_centreLine->line(std::move(text), moves);
-    } else {
-        m_out.line(text);
     }
 }
 
 // Only the axes the block commanded are written, so the output never moves
 // an axis the original leaves where it is, whatever the start point; polar
 // words move X and Y together. A reference return stays one.
-void RunWriter::motion(const NcBlock& nc, const Words& w, const ModalState& next,
-                       const Planned& planned, std::int64_t moves) {
-    if (planned.count == 0) {
+void RunWriter::motion(const BlockCommand& c) {
+    const BlockWords& w = c.words;
+    if (c.first == nullptr) {
         return;
     }
+    if (!w.home) {
+        m_out.motion(*c.first, m_axes);
+        return;
+    }
+    // The intermediate point: absolute with G52 folded in, or the increments as written.
+    const bool absolute = c.modes.absolute;
     constexpr Address kAxes[] = {Address::X, Address::Y, Address::Z};
     constexpr double Point3::*kMember[] = {&Point3::x, &Point3::y, &Point3::z};
-    if (nc.home) {
-        // The intermediate point: absolute with G52 folded in, or the increments as written.
-        std::string text = next.absolute ? "G28" : "G91 G28";
-        for (int i = 0; i < 3; ++i) {
-            if (w.has(kAxes[i])) {
-                text +=
-                    std::string(" ") + kAddressLetters[static_cast<int>(kAxes[i])] +
-                    formatAddress(next.absolute ? planned.moves[0].end.*kMember[i] : w[kAxes[i]]);
-            }
+    std::string text = absolute ? "G28" : "G91 G28";
+    for (int i = 0; i < 3; ++i) {
+        if (has(w, kAxes[i])) {
+            text += std::string(" ") + kAddressLetters[static_cast<int>(kAxes[i])] +
+                    formatAddress(absolute ? c.first->end.*kMember[i] : w.axes.*kMember[i]);
         }
-        line(text, moves);
-        if (!next.absolute) {
-            line("G90", moves);
-        }
-        return;
     }
-    const std::uint8_t axes = commandedAxes(w, next);
-    if (m_centreLine != nullptr) {
-        m_centreLine->motion(planned.moves[0], axes, moves);
-    } else {
-        m_out.motion(planned.moves[0], axes);
+    m_out.line(text);
+    if (!absolute) {
+        m_out.line("G90");
     }
 }
 

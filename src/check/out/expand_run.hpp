@@ -2,49 +2,43 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include "check/out/centre_line.hpp"
 #include "check/out/expand_writer.hpp"
-#include "check/path/planner.hpp"
+#include "check/sink.hpp"
 
 namespace tesmara::check {
 
-// The run written as plain G-code, block by block as it executes: the
-// programmed moves, or the tool centre's pieces a CentreLine is told.
-class RunWriter {
+// The run written as plain G-code, block by block as it executes: a listener
+// that hears commands. Each block's tool, spindle, coolant and length offset
+// words, then its motion as programmed; or, behind a ToolCentre, the tool
+// centre's pieces in place of the programmed moves, whose events come in
+// order after the pieces of the moves before them.
+class RunWriter final : public MoveSink {
 public:
-    explicit RunWriter(const std::function<void(std::string_view)>& sink) : m_out(sink) {}
+    RunWriter(const std::function<void(std::string_view)>& sink, bool centreLine)
+        : m_out(sink), m_centreLine(centreLine) {}
 
-    bool enabled() const { return m_out.enabled(); }
-    ExpandWriter& writer() { return m_out; }
-    void writeCentreLine(CentreLine* centreLine) { m_centreLine = centreLine; }
-
-    // A block after `moves` moves: its tool, spindle, coolant and length
-    // offset words, then its motion where it is written as programmed.
-    void before(const NcBlock& nc, const Words& words, const ModalState& next,
-                bool lengthCompBefore, const Planned& planned, std::int64_t moves);
-    // Each move the block makes, for the centre line's pieces.
-    void moved() {
-        if (m_centreLine != nullptr) [[unlikely]] {
-            m_centreLine->programmed(m_axes);
-        }
-    }
-    // After the block's moves: a motion that made none, a dwell, the M codes
-    // that stop.
-    void after(const NcBlock& nc, const Words& words, const ModalState& next,
-               const Planned& planned, bool movedNone, double dwell, std::int64_t moves);
-    void finish() { m_out.finish(); }
+    bool hearsCommands() const override { return true; }
+    void command(const BlockCommand& c, const Place& p) override;
+    void dwell(double seconds, const Place&) override { m_dwell = seconds; }
+    void move(const Segment& piece, const Place& p) override;
+    // After the block's moves: a dwell, the M codes that stop.
+    void commandDone(const Place& p) override;
+    void end(EndReason, std::int64_t) override { m_out.finish(); }
 
 private:
-    void line(std::string text, std::int64_t moves);
-    void motion(const NcBlock& nc, const Words& words, const ModalState& next,
-                const Planned& planned, std::int64_t moves);
+    void motion(const BlockCommand& c);
 
     ExpandWriter m_out;
-    CentreLine* m_centreLine = nullptr;
-    std::uint8_t m_axes = 7;  // the axes the executing block commanded
+    const bool m_centreLine;
+    std::uint8_t m_axes = 7;  // the axes the block commanded
+    bool m_asProgrammed = false;
+    bool m_lengthComp = false;  // G43 before the block
+    std::uint16_t m_mCodes = 0;
+    std::optional<double> m_dwell;  // the block's G4
 };
 
 }  // namespace tesmara::check

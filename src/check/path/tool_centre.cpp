@@ -32,6 +32,14 @@ void ToolCentre::dwell(double seconds, const Place& p) {
     m_waiting->empty() ? m_next.dwell(seconds, p) : m_waiting->dwell(seconds, p);
 }
 
+void ToolCentre::command(const BlockCommand& c, const Place& p) {
+    m_waiting->empty() ? m_next.command(c, p) : m_waiting->command(c, p);
+}
+
+void ToolCentre::commandDone(const Place& p) {
+    m_waiting->empty() ? m_next.commandDone(p) : m_waiting->commandDone(p);
+}
+
 void ToolCentre::move(const Segment& s, const Place& p) {
     if (m_compensator->failed()) {
         return;

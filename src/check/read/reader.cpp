@@ -200,18 +200,19 @@ void LineReader::expect(char c, Message missing) {
 
 double LineReader::readNumber(bool& hadPoint) {
     const std::size_t start = m_pos;
-    std::size_t digits = 0;
+    PlainDecimal number;
     while (!atEnd() && isDigit(peek())) {
-        ++m_pos, ++digits;
+        number.digit(m_text[m_pos++]);
     }
     hadPoint = peek() == '.';
     if (hadPoint) {
+        number.point();
         ++m_pos;
         while (!atEnd() && isDigit(peek())) {
-            ++m_pos, ++digits;
+            number.digit(m_text[m_pos++]);
         }
     }
-    if (digits == 0) {
+    if (number.digits() == 0) {
         failAt(Message::NumberMissing, static_cast<int>(start) + 1);
     }
     if (peek() == ',' && m_pos + 1 < m_text.size() && isDigit(m_text[m_pos + 1]) &&
@@ -221,7 +222,7 @@ double LineReader::readNumber(bool& hadPoint) {
     if (peek() == '.') {
         fail(Message::TwoDecimalPoints);
     }
-    const std::optional<double> value = plainDecimal(m_text.substr(start, m_pos - start));
+    const std::optional<double> value = number.value(m_text.substr(start, m_pos - start));
     if (!value) {
         failAt(Message::NumberOutOfRange, static_cast<int>(start) + 1);
     }

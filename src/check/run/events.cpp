@@ -1,5 +1,8 @@
 #include "check/run/events.hpp"
 
+#include <algorithm>
+#include <iterator>
+
 namespace tesmara::check {
 
 void Event::tell(MoveSink& to) const {
@@ -21,6 +24,12 @@ void Event::tell(MoveSink& to) const {
             break;
         case Kind::Dwell:
             to.dwell(value, place);
+            break;
+        case Kind::Command:
+            to.command({modes, words, words.planned > 0 ? &segment : nullptr}, place);
+            break;
+        case Kind::CommandDone:
+            to.commandDone(place);
             break;
     }
 }
@@ -54,6 +63,11 @@ void EventQueue::popAll(MoveSink& to) {
     while (!empty()) {
         pop(to);
     }
+}
+
+Fanout::Fanout(std::vector<MoveSink*> to) : m_to(std::move(to)) {
+    std::copy_if(m_to.begin(), m_to.end(), std::back_inserter(m_hearing),
+                 [](const MoveSink* s) { return s->hearsCommands(); });
 }
 
 void Fanout::block(const Place& p) {
@@ -96,6 +110,22 @@ void Fanout::end(EndReason reason, std::int64_t blocks) {
     for (MoveSink* s : m_to) {
         s->end(reason, blocks);
     }
+}
+
+void Fanout::command(const BlockCommand& c, const Place& p) {
+    for (MoveSink* s : m_hearing) {
+        s->command(c, p);
+    }
+}
+
+void Fanout::commandDone(const Place& p) {
+    for (MoveSink* s : m_hearing) {
+        s->commandDone(p);
+    }
+}
+
+bool Fanout::hearsCommands() const {
+    return !m_hearing.empty();
 }
 
 }  // namespace tesmara::check

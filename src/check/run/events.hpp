@@ -10,13 +10,23 @@ namespace tesmara::check {
 
 // One event of a run, kept to be told later.
 struct Event {
-    enum class Kind : std::uint8_t { Block, Variable, Modes, Move, ToolChange, Dwell };
+    enum class Kind : std::uint8_t {
+        Block,
+        Variable,
+        Modes,
+        Move,
+        ToolChange,
+        Dwell,
+        Command,
+        CommandDone,
+    };
     Kind kind = Kind::Block;
     int number = 0;  // the variable or the tool
     double value = 0.0;
     Place place;
-    Segment segment;
-    Modes modes;
+    Segment segment;  // also a command's first move
+    Modes modes;      // also a command's
+    BlockWords words;
 
     void tell(MoveSink& to) const;
 };
@@ -41,6 +51,15 @@ public:
     void dwell(double seconds, const Place& p) override {
         push(Event::Kind::Dwell, p).value = seconds;
     }
+    void command(const BlockCommand& c, const Place& p) override {
+        Event& e = push(Event::Kind::Command, p);
+        e.modes = c.modes;
+        e.words = c.words;
+        if (c.first != nullptr) {
+            e.segment = *c.first;
+        }
+    }
+    void commandDone(const Place& p) override { push(Event::Kind::CommandDone, p); }
 
     bool empty() const { return m_head == m_events.size(); }
     std::size_t size() const { return m_events.size() - m_head; }
@@ -69,7 +88,7 @@ private:
 // Tells every listener the same event, each in turn.
 class Fanout final : public MoveSink {
 public:
-    explicit Fanout(std::vector<MoveSink*> to) : m_to(std::move(to)) {}
+    explicit Fanout(std::vector<MoveSink*> to);
 
     void block(const Place& p) override;
     void variable(int number, double value, const Place& p) override;
@@ -78,9 +97,13 @@ public:
     void toolChange(int tool, const Place& p) override;
     void dwell(double seconds, const Place& p) override;
     void end(EndReason reason, std::int64_t blocks) override;
+    void command(const BlockCommand& c, const Place& p) override;
+    void commandDone(const Place& p) override;
+    bool hearsCommands() const override;
 
 private:
     std::vector<MoveSink*> m_to;
+    std::vector<MoveSink*> m_hearing;  // those that hear commands
 };
 
 }  // namespace tesmara::check

@@ -16,6 +16,28 @@ double dwellSeconds(const Words& w) {
                              : (w.has(Address::X) ? w[Address::X] : 0.0);
 }
 
+// Whether a planned move is made: a line that goes nowhere is not.
+bool makes(const Segment& s, double squared) {
+    return s.shape != Shape::Line || squared >= kSamePoint * kSamePoint;
+}
+
+BlockCommand commandOf(const NcBlock& nc, const Words& w, const ModalState& next,
+                       const Planned& planned, const double* squared) {
+    const auto written = [&w](Address a) { return w.has(a) ? w[a] : 0.0; };
+    int made = 0;
+    for (int i = 0; i < planned.count; ++i) {
+        made += makes(planned.moves[i], squared[i]) ? 1 : 0;
+    }
+    return {modesOf(next),
+            {nc.mCodes,
+             w.present,
+             nc.home,
+             planned.count,
+             made,
+             {written(Address::X), written(Address::Y), written(Address::Z)}},
+            planned.count > 0 ? &planned.moves[0] : nullptr};
+}
+
 }  // namespace
 
 // Inline, as every NC block reads its words; a fault is told apart.
@@ -58,13 +80,12 @@ bool Machine::executeNc(const Block& block) {
         return error(Message::DwellNegative, {formatShort(pause)});
     }
     const double zBefore = m_state->position.z;
-    const bool lengthCompBefore = m_state->lengthComp;
     m_state = &next;
     if (nc.lengthComp == 1 || nc.home) {
         inspectBlock(m_text, place(block), nc, w, next, m_planned, zBefore, m_warnings);
     }
-    if (m_expanding) {
-        m_writer.before(nc, w, next, lengthCompBefore, m_planned, m_result.summary.moves);
+    if (m_commands) [[unlikely]] {
+        m_audience.now().command(commandOf(nc, w, next, m_planned, squared), place(block));
     }
     return apply(block, nc, w, pause, squared);
 }
@@ -93,7 +114,6 @@ inline bool Machine::apply(const Block& block, const NcBlock& nc, const Words& w
     const double feed = sum.feedLength;
     const double rapid = sum.rapidLength;
     const double seconds = sum.cycleSeconds;
-    const std::int64_t movesBefore = sum.moves;
     for (int i = 0; i < m_planned.count; ++i) {
         account(block, m_planned.moves[i], squared[i]);
     }
@@ -113,8 +133,8 @@ inline bool Machine::apply(const Block& block, const NcBlock& nc, const Words& w
     if (m_audience.listening()) {
         m_audience.after(*m_state, place(block));
     }
-    if (m_expanding) {
-        m_writer.after(nc, w, *m_state, m_planned, sum.moves == movesBefore, dwell, sum.moves);
+    if (m_commands) [[unlikely]] {
+        m_audience.now().commandDone(place(block));
     }
     if (nc.mCodes & kFlowCodes) {
         return flow(nc, w);
@@ -126,7 +146,7 @@ inline bool Machine::apply(const Block& block, const NcBlock& nc, const Words& w
 // One planned move: made unless it is a line that goes nowhere, and told to
 // the run's own listeners and the caller's.
 inline void Machine::account(const Block& block, Segment& s, double squared) {
-    if (s.shape == Shape::Line && squared < kSamePoint * kSamePoint) {
+    if (!makes(s, squared)) {
         return;
     }
     s.program = m_text.programs[block.program].number;
@@ -137,7 +157,6 @@ inline void Machine::account(const Block& block, Segment& s, double squared) {
     m_store.move(s, at);
     m_totals.move(s, at);
     m_moveWarnings.move(s, at);
-    m_writer.moved();
     if (m_audience.listening()) [[unlikely]] {
         m_audience.now().move(s, at);
     }

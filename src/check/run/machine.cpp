@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 
+#include "check/out/expand_run.hpp"
 #include "check/path/centre_store.hpp"
 #include "check/path/circles.hpp"
 #include "check/read/read_warnings.hpp"
@@ -58,10 +59,9 @@ Machine::Machine(const CompiledText& text, const CheckOptions& options, CheckRes
       m_totals(result.summary, options.rapidRate),
       m_moveWarnings(m_warnings),
       m_store(result.segments, options.segmentLimit),
-      m_writer(options.expandTo),
       m_audience(listeners, options.start.has_value()),
       m_workLimit(workLimit(options.blockLimit)),
-      m_expanding(m_writer.enabled()) {
+      m_commands(listeners != nullptr && listeners->hearsCommands()) {
     for (const auto& [number, value] : options.keptVariables) {
         m_vars[number] = value;
     }
@@ -114,9 +114,6 @@ void Machine::run() {
                    : sum.endless      ? EndReason::BlockLimit
                                       : EndReason::Error,
                    sum.blocksExecuted);
-    if (m_expanding) {
-        m_writer.finish();
-    }
 }
 bool Machine::error(Message message, std::vector<std::string> args) {
     const Block& b = m_text.blocks[m_pc];
@@ -342,23 +339,24 @@ void run(const CompiledText& text, const CheckOptions& options, CheckResult& res
     // With a tool table the tool centre path is found as the run goes.
     CentreStore store(result, options.segmentLimit, options.rapidRate);
     std::vector<MoveSink*> behindCentre{&store};
-    Fanout centreListeners(behindCentre);
-    std::optional<ToolCentre> centre;
-    std::optional<CentreLine> centreLine;
+    // The expanded program, behind the tool centre when it writes its path.
     const bool centreLineWritten =
         !options.tools.empty() && options.centreLine && options.expandTo && compensates(text);
+    std::optional<RunWriter> writer;
+    if (options.expandTo) {
+        writer.emplace(options.expandTo, centreLineWritten);
+        (centreLineWritten ? behindCentre : to).push_back(&*writer);
+    }
+    // One listener is told directly, several each in turn.
+    Fanout centreListeners(behindCentre);
+    std::optional<ToolCentre> centre;
     if (!options.tools.empty()) {
-        centre.emplace(options.tools, centreListeners);
+        centre.emplace(options.tools,
+                       behindCentre.size() == 1 ? *behindCentre[0] : centreListeners);
         to.push_back(&*centre);
     }
     Fanout all(to);
-    Machine machine(text, options, result, to.empty() ? nullptr : &all);
-    if (centreLineWritten) {
-        centreLine.emplace(machine.writer().writer(), *centre);
-        behindCentre.push_back(&*centreLine);
-        centreListeners = Fanout(behindCentre);
-        machine.writer().writeCentreLine(&*centreLine);
-    }
+    Machine machine(text, options, result, to.empty() ? nullptr : to.size() == 1 ? to[0] : &all);
     machine.run();
     if (centre) {
         store.finish(centre->registersWithoutRadius(), centre->diagnostics());

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "check/check.hpp"
-#include "check/out/expand_run.hpp"
 #include "check/path/move_store.hpp"
 #include "check/path/planner.hpp"
 #include "check/run/audience.hpp"
@@ -18,13 +17,12 @@ constexpr std::uint16_t kFlowCodes = mBit(30) | mBit(2) | mBit(98) | mBit(99);
 
 // Runs a compiled text: the blocks in their order, the flow between them and
 // the variables. What the moves mean to anyone is told to the listeners: its
-// own (totals, warnings, stored moves, expansion), then the caller's.
+// own (totals, warnings, stored moves), then the caller's.
 class Machine {
 public:
     // `listeners`: the caller's, nullptr when nobody listens.
     Machine(const CompiledText& text, const CheckOptions& options, CheckResult& result,
             MoveSink* listeners);
-    RunWriter& writer() { return m_writer; }
     void run();
 
 private:
@@ -73,11 +71,10 @@ private:
     Totals m_totals;
     MoveWarnings m_moveWarnings;
     MoveStore m_store;
-    RunWriter m_writer;
     Audience m_audience;             // the caller's listeners
     Place m_lastMove;                // where the last move came from, also when it is not kept
     const std::int64_t m_workLimit;  // expression work past which the run does not end
-    const bool m_expanding;
+    const bool m_commands;           // some listener hears each block's command
     int m_pc = 0;
     int m_program = 0;
     int m_endBlock = 0;  // of the program m_program

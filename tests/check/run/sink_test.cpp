@@ -185,6 +185,102 @@ TEST(Sink, EveryListenerHearsTheSameEvents) {
     EXPECT_EQ(moves, static_cast<std::size_t>(alone.summary.moves));
 }
 
+// Hears each NC block's command too, as the expanded program's writer does.
+class CommandRecorder final : public Recorder {
+public:
+    bool hearsCommands() const override { return true; }
+    void command(const BlockCommand& c, const Place& p) override {
+        std::string m;
+        for (const int code : kMCodes) {
+            m += (c.words.mCodes & mBit(code)) != 0 ? " M" + std::to_string(code) : "";
+        }
+        const std::string first = c.first != nullptr ? " to " + point(c.first->end) : "";
+        events.push_back("command" + m + " words" + std::to_string(c.words.present) + " T" +
+                         std::to_string(c.modes.tool) + " planned" +
+                         std::to_string(c.words.planned) + " made" + std::to_string(c.words.made) +
+                         first + where(p));
+    }
+    void commandDone(const Place& p) override { events.push_back("done" + where(p)); }
+};
+
+// A command comes after its block and before the block's effects, the modes
+// it sets already in it; its end counts the block's moves. Listeners that do
+// not hear commands are told nothing more, also beside one that does.
+TEST(Sink, CommandsFrameTheirBlocksEffects) {
+    const CompiledText text = compileText(kProgram);
+    CheckOptions options;
+    options.tools = toolOne();
+    CommandRecorder commands;
+    Recorder plain;
+    MoveSink* listeners[] = {&commands, &plain};
+    CheckResult result;
+    run(text, options, result, listeners);
+    const std::vector<std::string> firstBlocks = {
+        "block O1:2 b0 m0",
+        "command M6 words256 T1 planned0 made0 O1:2 b0 m0",
+        "tool 1 O1:2 b0 m0",
+        "modes G0 G90 comp0 D0 H0 F0 S0 turn0 T1 O1:2 b0 m0",
+        "done O1:2 b0 m0",
+        "block O1:3 b1 m0",
+        // As planned then: X and Y of the start are not known yet.
+        "command words1028 T1 planned1 made1 to 0,0,5 O1:3 b1 m0",
+        "G0 3,4,100>3,4,5 F0 T1 comp0 O1:3 b1 m0",
+        "modes G0 G90 comp0 D0 G43 H1 F0 S0 turn0 T1 O1:3 b1 m1",
+        "done O1:3 b1 m1",
+    };
+    ASSERT_GE(commands.events.size(), firstBlocks.size());
+    EXPECT_EQ(std::vector(commands.events.begin(), commands.events.begin() + 10), firstBlocks);
+    std::vector<std::string> withoutCommands;
+    for (const std::string& e : commands.events) {
+        if (!e.starts_with("command") && !e.starts_with("done")) {
+            withoutCommands.push_back(e);
+        }
+    }
+    EXPECT_EQ(withoutCommands, plain.events);
+    Recorder alone;
+    MoveSink* one[] = {&alone};
+    run(text, options, result, one);
+    EXPECT_EQ(alone.events, plain.events);
+}
+
+// The expanded program is one more listener of the same run: beside the
+// caller's listeners, and behind the tool centre, it writes what it writes
+// alone, and they hear what they hear without it.
+TEST(Sink, ExpandingIsOneMoreListener) {
+    const CompiledText text = compileText(kProgram);
+    for (const bool centreLine : {false, true}) {
+        SCOPED_TRACE(centreLine);
+        CheckOptions options;
+        options.tools = toolOne();
+        options.centreLine = centreLine;
+        std::string alone;
+        options.expandTo = [&alone](std::string_view piece) { alone.append(piece); };
+        run(text, options);
+        std::string beside;
+        options.expandTo = [&beside](std::string_view piece) { beside.append(piece); };
+        Recorder caller;
+        Recorder behindCentre;
+        ToolCentre stage(options.tools, behindCentre);
+        MoveSink* listeners[] = {&caller, &stage};
+        CheckResult result;
+        run(text, options, result, listeners);
+        EXPECT_EQ(beside, alone);
+        EXPECT_NE(alone.find(centreLine ? "G1 X8. Y0." : "G41 G1 X10. Y0. D1"), std::string::npos)
+            << alone;
+
+        Recorder quiet;
+        Recorder quietCentre;
+        ToolCentre quietStage(options.tools, quietCentre);
+        MoveSink* without[] = {&quiet, &quietStage};
+        CheckOptions noExpansion = options;
+        noExpansion.expandTo = nullptr;
+        CheckResult unexpanded;
+        run(text, noExpansion, unexpanded, without);
+        EXPECT_EQ(caller.events, quiet.events);
+        EXPECT_EQ(behindCentre.events, quietCentre.events);
+    }
+}
+
 // A run that stops tells why, after the moves it made.
 TEST(Sink, TheEndTellsWhy) {
     struct Case {
