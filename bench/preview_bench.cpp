@@ -16,6 +16,7 @@
 #include "ui/form.hpp"
 #include "ui/hole_list_panel.hpp"
 #include "ui/operation_window.hpp"
+#include "ui/path_view.hpp"
 #include "ui/preview_pane.hpp"
 #include "ui/prompts.hpp"
 
@@ -75,6 +76,12 @@ double residentMb() {
     return 0;
 }
 
+// The check's result has arrived, its drawing and the form's problems are shown.
+bool drawn(const PreviewPane& pane) {
+    return pane.shownCheck() != nullptr && pane.pathView().isDrawn() &&
+           pane.fieldProblemsComplete();
+}
+
 class NoPrompts final : public Prompts {
 public:
     std::optional<QString> askSaveName(QWidget*, const QString&) override { return {}; }
@@ -116,7 +123,7 @@ void endlessProgram(benchmark::State& state) {
             longest = std::max(longest, ms);
         };
         timed([&] { window.findChild<QPushButton*>(QStringLiteral("按钮_生出程序"))->click(); });
-        while (!window.preview()->shownCheck()) {
+        while (!drawn(*window.preview())) {
             timed([] { QApplication::processEvents(QEventLoop::AllEvents, 5); });
             peak = std::max(peak, residentMb());
         }
@@ -167,9 +174,9 @@ BENCHMARK(nextHoleInWindow)->RangeMultiplier(10)->Range(100, 100000)->Unit(bench
 
 // A hundred thousand holes offered by an import into a "多孔铣" window, as
 // "添加" takes them: the list shown, the window drawn, then "生成程序" and
-// the output box filled. The preview's check, beside the window, counts
-// apart, with the longest the window's thread was busy meanwhile and while
-// it shows the result; memory is the process's peak.
+// the output box filled, the longest click kept. The preview's check, beside
+// the window, counts apart, with the longest the window's thread was busy
+// meanwhile and while it shows the result; memory is the process's peak.
 void importHolesAndGenerate(benchmark::State& state) {
     const Operation& op = *findOperation("multi-hole");
     NoPrompts prompts;
@@ -184,6 +191,7 @@ void importHolesAndGenerate(benchmark::State& state) {
     double checked = 0;
     double peak = 0;
     double longest = 0;  // the window's thread busy at a time, once the check is beside it
+    double click = 0;    // and in "生成程序" itself
     for (auto _ : state) {
         state.PauseTiming();
         AppState app;
@@ -206,7 +214,10 @@ void importHolesAndGenerate(benchmark::State& state) {
         addHoles(app.window(op).holes, *op.multiHole, fields, points);
         window->holeList()->refresh(static_cast<int>(points.size()) - 1);
         window->repaint();
+        QElapsedTimer clickClock;
+        clickClock.start();
         window->findChild<QPushButton*>(qtText(op.generateButton))->click();
+        click = std::max(click, static_cast<double>(clickClock.nsecsElapsed()) / 1e6);
         window->repaint();
         peak = std::max(peak, residentMb());
         state.PauseTiming();
@@ -216,7 +227,7 @@ void importHolesAndGenerate(benchmark::State& state) {
             QApplication::processEvents(flags, ms);
             longest = std::max(longest, static_cast<double>(stepClock.nsecsElapsed()) / 1e6);
         };
-        while (!window->preview()->shownCheck()) {
+        while (!drawn(*window->preview())) {
             timed(QEventLoop::AllEvents, 5);
             peak = std::max(peak, residentMb());
         }
@@ -229,6 +240,7 @@ void importHolesAndGenerate(benchmark::State& state) {
     state.counters["until_checked_ms"] = checked / static_cast<double>(state.iterations());
     state.counters["peak_MB"] = peak;
     state.counters["longest_busy_ms"] = longest;
+    state.counters["click_ms"] = click;
 }
 BENCHMARK(importHolesAndGenerate)
     ->RangeMultiplier(10)

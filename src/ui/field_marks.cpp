@@ -33,6 +33,18 @@ void mark(QLineEdit* edit, const Reasons* reasons) {
     }
 }
 
+// The problems of each hole against the form's other texts.
+std::vector<FieldProblemItem> holeItems(const Operation& op, const std::vector<Hole>& holes,
+                                        const FieldValues& texts, const ToolDiameter& diameter) {
+    std::vector<FieldProblemItem> items;
+    for (const HoleProblem& p : checkHoles(op, holes, texts, diameter)) {
+        items.push_back({qtText(findField(op, p.problem.field)->control),
+                         QString::fromStdString(holeProblemLine(op, p, Language::Chinese)), p.hole,
+                         isFormWarning(p.problem.code)});
+    }
+    return items;
+}
+
 }  // namespace
 
 void showFormCheck(QWidget* window, const Operation& op, const FieldValues& texts,
@@ -52,10 +64,12 @@ void showFormCheck(QWidget* window, const Operation& op, const FieldValues& text
                          QString::fromStdString(formProblemLine(op, p, Language::Chinese)), -1,
                          isFormWarning(p.code)});
     }
-    for (const HoleProblem& p : checkHoles(op, holes, texts, diameter)) {
-        items.push_back({control(p.problem.field),
-                         QString::fromStdString(holeProblemLine(op, p, Language::Chinese)), p.hole,
-                         isFormWarning(p.problem.code)});
+    // A few thousand holes are checked in a few milliseconds; more beside the window.
+    constexpr std::size_t kHolesAtOnce = 5'000;
+    const bool many = holes.size() > kHolesAtOnce;
+    if (!many) {
+        std::vector<FieldProblemItem> found = holeItems(op, holes, texts, diameter);
+        items.insert(items.end(), found.begin(), found.end());
     }
     for (const Field& f : op.fields) {
         if (auto* edit = window->findChild<QLineEdit*>(qtText(f.control))) {
@@ -64,6 +78,11 @@ void showFormCheck(QWidget* window, const Operation& op, const FieldValues& text
         }
     }
     pane.setFieldProblems(std::move(items));
+    if (many) {
+        pane.addFieldProblemsLater([&op, holes, texts, tools] {
+            return holeItems(op, holes, texts, [&tools](int tool) { return tools.diameter(tool); });
+        });
+    }
 }
 
 void focusField(QWidget* window, const QString& control) {

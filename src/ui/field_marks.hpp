@@ -20,7 +20,8 @@ inline constexpr char kFieldWarningProperty[] = "formWarning";
 // After "生成程序": the form check of the texts that went into the program.
 // Every faulty field gets a red border and the reasons as its tooltip, a
 // field with only warnings an amber one, every other field loses its mark, and the pane lists the
-// problems, then those of the holes in a multi-hole window's list. No text is changed.
+// problems, then those of the holes in a multi-hole window's list (of a long
+// list when they are found beside the window). No text is changed.
 void showFormCheck(QWidget* window, const Operation& op, const FieldValues& texts,
                    const std::vector<Hole>& holes, const check::ToolTable& tools,
                    PreviewPane& pane);

@@ -16,14 +16,15 @@ namespace tesmara::ui {
 
 namespace {
 
-constexpr QColor kFrameColour{221, 221, 221};
 constexpr QColor kCaptionColour{80, 80, 80};
 constexpr QColor kHintColour{128, 128, 128};
 constexpr QColor kHighlightColour{0, 120, 215};
 constexpr QColor kToolColour{120, 60, 0};
 
 constexpr double kPickDistance = 6.0;  // pixels
-constexpr double kSubPixel = 0.5;      // points closer than this to the last one are not drawn
+// Up to this many moves are drawn at once, in a few milliseconds; more
+// beside the window.
+constexpr std::size_t kDrawnAtOnce = 5'000;
 
 double distanceToSegment(const QPointF& p, const QPointF& a, const QPointF& b) {
     const QPointF ab = b - a;
@@ -34,86 +35,12 @@ double distanceToSegment(const QPointF& p, const QPointF& a, const QPointF& b) {
     return std::hypot(d.x(), d.y());
 }
 
-// A little wider than the view, so that a line on its edge is not cut in half.
-QRectF clipRectOf(const check::View& v) {
-    return QRectF(v.left, v.top, v.width, v.height).adjusted(-2, -2, 2, 2);
-}
-
 QColor qtColour(check::Rgb c) {
     return {c.r, c.g, c.b};
 }
 
-QPen strokePen(const QColor& colour, double width, bool dashed) {
-    QPen pen(colour, width);
-    pen.setCosmetic(true);
-    if (dashed) {
-        pen.setDashPattern({4.0, 3.0});
-    }
-    return pen;
-}
-
-// The feed moves and the hole centres with a little room around them: what
-// the operator looks for, rather than the way from the reference point. A
-// program stopped before its first cut shows the moves it made.
-check::Extents cutExtents(const check::CheckResult& result) {
-    constexpr double kRoom = 0.06;
-    constexpr double kLeastAcross = 2.0;  // mm, so that a drilled hole is not blown up to the frame
-    constexpr double kLeastDown = 0.5;
-    const check::Summary& s = result.summary;
-    check::Extents e = s.feedExtents.valid ? s.feedExtents : check::moveExtents(result.segments);
-    for (const check::Point3& o : s.localOrigins) {
-        e.add({o.x, o.y, e.min.z});
-    }
-    if (const check::Extents swept = check::sweptExtents(result); swept.valid) {
-        e.add(swept.min);
-        e.add(swept.max);
-    }
-    const double across = kRoom * std::max(e.max.x - e.min.x, e.max.y - e.min.y) + kLeastAcross;
-    const double down = kRoom * (e.max.z - e.min.z) + kLeastDown;
-    e.min = {e.min.x - across, e.min.y - across, e.min.z - down};
-    e.max = {e.max.x + across, e.max.y + across, e.max.z + down};
-    return e;
-}
-
-// The stroke's points in pixels, leaving out those that would not show.
-QPolygonF simplified(const std::vector<double>& xy) {
-    QPolygonF points;
-    points.reserve(static_cast<qsizetype>(xy.size() / 2));
-    for (std::size_t i = 0; i + 1 < xy.size(); i += 2) {
-        const QPointF p(xy[i], xy[i + 1]);
-        const bool last = i + 3 >= xy.size();
-        if (!points.isEmpty() && !last && (p - points.back()).manhattanLength() < kSubPixel) {
-            continue;
-        }
-        points.append(p);
-    }
-    return points;
-}
-
-// The longest round length (1, 2 or 5 times a power of ten) that
-// `pixelsPerMm` draws at most half again `wanted` pixels long and never longer
-// than `most` pixels: each step down is at most 2.5 times shorter, so the bar
-// is never far below what was wanted.
-double roundLength(double pixelsPerMm, double wanted, double most) {
-    const double limit = std::min(wanted * 1.5, most) / pixelsPerMm;
-    if (!std::isfinite(limit) || limit <= 0) {
-        return 0;
-    }
-    const double decade = std::pow(10.0, std::floor(std::log10(limit)));
-    for (const double step : {5.0, 2.0}) {
-        if (decade * step <= limit) {
-            return decade * step;
-        }
-    }
-    return decade;
-}
-
 double distanceToArc(const QPointF& p, const QPointF& centre, double radius) {
     return std::abs(std::hypot(p.x() - centre.x(), p.y() - centre.y()) - radius);
-}
-
-check::PlotScene sceneOf(const check::CheckResult& result, double width, double height) {
-    return check::buildScene(result, width, height, cutExtents(result));
 }
 
 }  // namespace
@@ -122,10 +49,17 @@ PathView::PathView(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(200, 160);
     setToolTip(tr("点击刀具路径，在程序中选中它所在的行"));
+    m_pool.setMaxThreadCount(1);
 }
 
-void PathView::showResult(const check::CheckResult* result) {
-    m_result = result;
+PathView::~PathView() {
+    if (m_job != nullptr) {
+        m_job->cancel = true;
+    }
+}
+
+void PathView::showResult(std::shared_ptr<const check::CheckResult> result) {
+    m_result = std::move(result);
     m_highlight = 0;
     m_chosenPlace.reset();
     rebuild();
@@ -135,7 +69,7 @@ void PathView::showResult(const check::CheckResult* result) {
 // The hint shows only while there is nothing to draw; a drawing is not drawn again for it.
 void PathView::setHint(const QString& hint) {
     m_hint = hint;
-    if (m_scene.views.empty()) {
+    if (m_scene.views.empty() && m_job == nullptr) {
         m_pictureStale = true;
         update();
     }
@@ -201,7 +135,7 @@ void PathView::mousePressEvent(QMouseEvent* event) {
 int PathView::lineNear(const QPointF& point) const {
     double best = kPickDistance;
     int line = 0;
-    for (const Polyline& p : m_polylines) {
+    for (const PathPolyline& p : m_polylines) {
         const check::View& v = m_scene.views[static_cast<std::size_t>(p.view)];
         if (p.line == 0 || !clipRectOf(v).contains(point)) {
             continue;
@@ -248,48 +182,58 @@ std::optional<QPointF> PathView::placeOfMove(const QPointF& point, int line) con
 }
 
 void PathView::rebuild() {
-    m_scene = {};
-    m_polylines.clear();
-    if (m_result != nullptr && !m_result->segments.empty()) {
-        m_scene = sceneOf(*m_result, width(), height());
-        for (const check::Stroke& s : m_scene.strokes) {
-            m_polylines.push_back({simplified(s.xy), qtColour(s.colour), s.dashed, s.wide, s.view,
-                                   s.line, s.band, s.filled});
-        }
+    if (m_job != nullptr) {
+        m_job->cancel = true;
+        m_job.reset();
     }
-    batchPolylines();
-    m_scaleBar = 0.0;
-    m_depthBar = 0.0;
-    if (!m_scene.views.empty()) {
-        m_scaleBar = roundLength(m_scene.views[0].scale, 70.0, m_scene.views[0].width / 3);
-        m_depthBar = roundLength(m_scene.views[1].vscale, 40.0, m_scene.views[1].height * 0.6);
+    const bool many = m_result != nullptr &&
+                      std::min(m_result->segments.size(), check::kMaxDrawnSegments) > kDrawnAtOnce;
+    if (many) {
+        startDrawing();
+        return;
     }
-    m_sceneStale = false;
-    m_pictureStale = true;
+    const std::atomic<bool> never{false};
+    install(m_result != nullptr ? drawPaths(*m_result, size(), devicePixelRatioF(), never)
+                                : PathDrawing{});
 }
 
-// Thousands of short moves drawn one by one cost far more than their pixels:
-// the moves of one view and one pen become one path, in the order that pen
-// first appears.
-void PathView::batchPolylines() {
-    m_batches.clear();
-    std::map<std::tuple<int, QRgb, bool, bool>, std::size_t> byPen;
-    for (const Polyline& p : m_polylines) {
-        if (p.filled || p.band > 0.0) {
-            continue;  // the tool's sweep, drawn beneath the moves
+// Until it is ready the last picture stays, and no move can be picked.
+void PathView::startDrawing() {
+    auto job = std::make_shared<DrawingJob>();
+    m_job = job;
+    install({});
+    m_pool.start([this, job, result = m_result, size = size(), ratio = devicePixelRatioF()] {
+        auto drawing = std::make_shared<PathDrawing>(drawPaths(*result, size, ratio, job->cancel));
+        if (job->cancel) {
+            return;
         }
-        const auto key = std::make_tuple(p.view, p.colour.rgb(), p.dashed, p.wide);
-        auto [at, added] = byPen.try_emplace(key, m_batches.size());
-        if (added) {
-            m_batches.push_back(
-                {strokePen(p.colour, p.wide ? 2.0 : 1.0, p.dashed), {}, {}, p.view});
-        }
-        Batch& batch = m_batches[at->second];
-        if (p.wide) {
-            batch.pieces.push_back(p.points);
-        } else {
-            batch.path.addPolygon(p.points);
-        }
+        QMetaObject::invokeMethod(
+            this,
+            [this, job, drawing] {
+                if (job == m_job) {
+                    m_job.reset();
+                    install(std::move(*drawing));
+                    update();
+                }
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+// The texts are drawn here, on the window's thread, where fonts are at home.
+void PathView::install(PathDrawing drawing) {
+    m_scene = std::move(drawing.scene);
+    m_polylines = std::move(drawing.polylines);
+    m_scaleBar = drawing.scaleBar;
+    m_depthBar = drawing.depthBar;
+    m_sceneStale = false;
+    m_pictureStale = m_scene.views.empty() && m_job == nullptr;
+    if (!m_scene.views.empty()) {
+        m_picture = std::move(drawing.picture);
+        QPainter painter(&m_picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paintCaptions(painter);
+        paintScaleBars(painter);
     }
 }
 
@@ -304,7 +248,10 @@ void PathView::paintEvent(QPaintEvent*) {
         renderPicture();
     }
     QPainter painter(this);
-    painter.drawPixmap(0, 0, m_picture);
+    if (m_picture.deviceIndependentSize() != QSizeF(size())) {
+        painter.fillRect(rect(), Qt::white);  // a drawing still being built
+    }
+    painter.drawImage(0, 0, m_picture);
     painter.setRenderHint(QPainter::Antialiasing);
     paintProgress(painter);
     if (m_chosenHole >= 0) {
@@ -319,7 +266,7 @@ void PathView::paintEvent(QPaintEvent*) {
     painter.setPen(strokePen(kHighlightColour, 3.0, false));
     for (std::size_t v = 0; v < m_scene.views.size(); ++v) {
         painter.setClipRect(clipRectOf(m_scene.views[v]));
-        for (const Polyline& p : m_polylines) {
+        for (const PathPolyline& p : m_polylines) {
             if (p.view == static_cast<int>(v) && p.line == m_highlight && p.band == 0.0 &&
                 !p.filled) {
                 painter.drawPolyline(p.points);
@@ -360,58 +307,15 @@ void PathView::paintTool(QPainter& painter) const {
     painter.drawRect(QRectF(QPointF(left, side.top), QPointF(right, bottom)));
 }
 
-// Once per scene: a program of many holes has tens of thousands of moves, too
-// many to draw again whenever the window is uncovered.
+// The hint, where there is nothing to draw.
 void PathView::renderPicture() {
-    m_picture = QPixmap(size() * devicePixelRatioF());
+    m_picture = QImage(size() * devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
     m_picture.setDevicePixelRatio(devicePixelRatioF());
     m_picture.fill(Qt::white);
     m_pictureStale = false;
     QPainter painter(&m_picture);
-    if (m_scene.views.empty()) {
-        painter.setPen(kHintColour);
-        painter.drawText(rect().adjusted(12, 12, -12, -12), Qt::AlignCenter | Qt::TextWordWrap,
-                         m_hint);
-        return;
-    }
-    painter.setRenderHint(QPainter::Antialiasing);
-    for (std::size_t v = 0; v < m_scene.views.size(); ++v) {
-        const check::View& view = m_scene.views[v];
-        painter.setClipping(false);
-        painter.setPen(kFrameColour);
-        painter.drawRect(QRectF(view.left, view.top, view.width, view.height));
-        // The views are fitted to the cut: a rapid from far away must not
-        // cross the other view.
-        painter.setClipRect(clipRectOf(view));
-        for (const Polyline& p : m_polylines) {
-            if (p.view != static_cast<int>(v)) {
-                continue;
-            }
-            if (p.filled) {
-                painter.setPen(Qt::NoPen);
-                painter.setBrush(p.colour);
-                painter.drawPolygon(p.points);
-                painter.setBrush(Qt::NoBrush);
-            } else if (p.band > 0.0) {
-                QPen pen(p.colour, p.band, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-                painter.setPen(pen);
-                painter.drawPolyline(p.points);
-            }
-        }
-        for (const Batch& b : m_batches) {
-            if (b.view != static_cast<int>(v)) {
-                continue;
-            }
-            painter.strokePath(b.path, b.pen);
-            painter.setPen(b.pen);
-            for (const QPolygonF& piece : b.pieces) {
-                painter.drawPolyline(piece);
-            }
-        }
-    }
-    painter.setClipping(false);
-    paintCaptions(painter);
-    paintScaleBars(painter);
+    painter.setPen(kHintColour);
+    painter.drawText(rect().adjusted(12, 12, -12, -12), Qt::AlignCenter | Qt::TextWordWrap, m_hint);
 }
 
 // A bar of a round length in the lower left corner of each view: mm across
@@ -448,14 +352,14 @@ void PathView::paintScaleBars(QPainter& painter) const {
 QString PathView::topCaption() const {
     const auto drawn = [this](auto test) {
         return std::any_of(m_polylines.begin(), m_polylines.end(),
-                           [&test](const Polyline& p) { return p.view == 0 && test(p); });
+                           [&test](const PathPolyline& p) { return p.view == 0 && test(p); });
     };
     QStringList named;
-    if (drawn([](const Polyline& p) { return p.band > 0.0 || p.filled; })) {
+    if (drawn([](const PathPolyline& p) { return p.band > 0.0 || p.filled; })) {
         named << tr("底色为刀具扫过");
     }
     const QColor centre = qtColour(check::kToolCentreColour);
-    if (drawn([&centre](const Polyline& p) {
+    if (drawn([&centre](const PathPolyline& p) {
             return p.band == 0.0 && !p.filled && p.colour == centre;
         })) {
         named << tr("蓝线为刀具中心");

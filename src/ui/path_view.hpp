@@ -1,14 +1,15 @@
 #pragma once
 
-#include <QPainterPath>
-#include <QPen>
-#include <QPixmap>
-#include <QPolygonF>
+#include <QImage>
+#include <QThreadPool>
 #include <QWidget>
+#include <atomic>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "check/plot.hpp"
+#include "ui/path_drawing.hpp"
 
 class QPainter;
 
@@ -16,15 +17,19 @@ namespace tesmara::ui {
 
 // The top and side views of a checked program, drawn as `tesmara-cli plot`
 // draws them but fitted to the cut. The scene is built when the result
-// changes, and after a resize before the next paint.
+// changes, and after a resize before the next paint; one of many moves is
+// built beside the window, which shows the last picture until it is ready.
 class PathView : public QWidget {
     Q_OBJECT
 
 public:
     explicit PathView(QWidget* parent);
+    ~PathView() override;
 
     // Nothing to draw (no program yet) shows `hint` instead.
-    void showResult(const check::CheckResult* result);
+    void showResult(std::shared_ptr<const check::CheckResult> result);
+    // The drawing shown is the one of the result and the size: none is being built.
+    bool isDrawn() const { return m_job == nullptr && !m_sceneStale; }
     void setHint(const QString& hint);
     // The moves of one source line are drawn over the rest, with the tool at
     // the end of its first move when the tool table knows it; 0 for none.
@@ -67,29 +72,13 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    struct Polyline {
-        QPolygonF points;
-        QColor colour;
-        bool dashed = false;
-        bool wide = false;
-        int view = 0;
-        int line = 0;
-        double band = 0.0;
-        bool filled = false;
-    };
-
-    // The moves of one view drawn with one pen: thin ones in one go, wide
-    // ones one by one, since a wide pen's outline of thousands of crossing
-    // moves fills far slower than the moves apart.
-    struct Batch {
-        QPen pen;
-        QPainterPath path;
-        std::vector<QPolygonF> pieces;
-        int view = 0;
+    struct DrawingJob {
+        std::atomic<bool> cancel{false};
     };
 
     void rebuild();
-    void batchPolylines();
+    void startDrawing();
+    void install(PathDrawing drawing);
     int lineNear(const QPointF& point) const;
     std::optional<QPointF> placeOfMove(const QPointF& point, int line) const;
     std::optional<QPointF> holePixel(std::size_t index) const;
@@ -100,11 +89,11 @@ private:
     void paintTool(QPainter& painter) const;
     void paintProgress(QPainter& painter) const;
 
-    const check::CheckResult* m_result = nullptr;
+    std::shared_ptr<const check::CheckResult> m_result;
     check::PlotScene m_scene;
-    std::vector<Polyline> m_polylines;  // one per stroke, to pick and highlight
-    std::vector<Batch> m_batches;
-    QPixmap m_picture;  // everything but the highlight
+    std::vector<PathPolyline> m_polylines;  // one per stroke, to pick and highlight
+    QImage m_picture;                       // everything but the highlight
+    std::shared_ptr<DrawingJob> m_job;      // the drawing being built beside
     bool m_sceneStale = false;
     bool m_pictureStale = true;
     QString m_hint;
@@ -117,6 +106,7 @@ private:
     std::optional<std::int64_t> m_progress;
     std::optional<check::Point3> m_progressTool;
     double m_progressToolDiameter = 0.0;
+    QThreadPool m_pool;  // last: waits for the drawing job before the rest goes
 };
 
 }  // namespace tesmara::ui

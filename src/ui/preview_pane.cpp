@@ -212,8 +212,40 @@ void PreviewPane::setHoleMarks(std::vector<std::optional<QPointF>> centres, int 
 }
 
 void PreviewPane::setFieldProblems(std::vector<FieldProblemItem> items) {
+    if (m_fieldJob != nullptr) {
+        *m_fieldJob = true;
+        m_fieldJob.reset();
+    }
     m_fieldProblems = std::move(items);
     listDiagnostics();
+}
+
+void PreviewPane::addFieldProblemsLater(FieldWork work) {
+    auto job = std::make_shared<std::atomic<bool>>(false);
+    m_fieldJob = job;
+    m_pool.start([this, job, work = std::move(work)] {
+        auto items = std::make_shared<std::vector<FieldProblemItem>>(work());
+        if (*job) {
+            return;
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this, job, items] {
+                if (job != m_fieldJob) {
+                    return;
+                }
+                m_fieldJob.reset();
+                m_fieldProblems.insert(m_fieldProblems.end(), items->begin(), items->end());
+                listDiagnostics();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+PreviewPane::~PreviewPane() {
+    if (m_fieldJob != nullptr) {
+        *m_fieldJob = true;
+    }
 }
 
 void PreviewPane::showCheck(std::optional<SlotCheck> check) {
@@ -222,12 +254,13 @@ void PreviewPane::showCheck(std::optional<SlotCheck> check) {
         m_view->setHint(tr("程序太大，内存不足，无法检查"));
         return;
     }
-    m_check = std::move(check);
+    m_check = check ? std::make_shared<const SlotCheck>(std::move(*check)) : nullptr;
     m_view->setHint(m_check ? tr("程序里没有刀具移动") : tr("按“生成程序”后，这里显示刀具路径"));
-    m_view->showResult(m_check ? &m_check->result : nullptr);
+    m_view->showResult(
+        m_check ? std::shared_ptr<const check::CheckResult>(m_check, &m_check->result) : nullptr);
     showSummary();
     listDiagnostics();
-    m_run->showRun(m_check ? &*m_check : nullptr);
+    m_run->showRun(m_check.get());
 }
 
 void PreviewPane::setStale(bool stale) {

@@ -1,7 +1,11 @@
 #pragma once
 
 #include <QPointF>
+#include <QThreadPool>
 #include <QWidget>
+#include <atomic>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -37,6 +41,7 @@ class PreviewPane : public QWidget {
 
 public:
     explicit PreviewPane(QWidget* parent);
+    ~PreviewPane() override;
 
     // nullopt: no program yet.
     void showCheck(std::optional<SlotCheck> check);
@@ -46,7 +51,8 @@ public:
     void setStale(bool stale);
     bool isStale() const;
 
-    const std::optional<SlotCheck>& shownCheck() const { return m_check; }
+    // Null while there is none.
+    const SlotCheck* shownCheck() const { return m_check.get(); }
     const PathView& pathView() const { return *m_view; }
     // A multi-hole window's pane also shows the subprogram the program calls.
     void addSubprogramPage();
@@ -57,6 +63,12 @@ public:
     // Listed before the diagnostics until the next call; choosing one asks for
     // its field (and hole).
     void setFieldProblems(std::vector<FieldProblemItem> items);
+    // Found beside the window (a long hole list): listed after the others
+    // when they arrive, unless setFieldProblems was called since.
+    using FieldWork = std::function<std::vector<FieldProblemItem>()>;
+    void addFieldProblemsLater(FieldWork work);
+    // Nothing is still being looked for beside the window.
+    bool fieldProblemsComplete() const { return m_fieldJob == nullptr; }
     int fieldRows() const { return static_cast<int>(m_fieldProblems.size()); }
     // The timeline, the part and the variables of the checked run.
     RunPanel* runPanel() const { return m_run; }
@@ -84,7 +96,7 @@ private:
     void chooseLine(int line);
     void selectSubprogramLine(int line);
 
-    std::optional<SlotCheck> m_check;
+    std::shared_ptr<const SlotCheck> m_check;  // shared with the drawing being built
     std::vector<FieldProblemItem> m_fieldProblems;
     PathView* m_view = nullptr;
     QLabel* m_summary = nullptr;
@@ -98,6 +110,8 @@ private:
     QTabWidget* m_views = nullptr;
     RunPanel* m_run = nullptr;
     QPlainTextEdit* m_outputBox = nullptr;
+    std::shared_ptr<std::atomic<bool>> m_fieldJob;  // its cancel flag
+    QThreadPool m_pool;  // last: waits for the field job before the rest goes
 };
 
 }  // namespace tesmara::ui

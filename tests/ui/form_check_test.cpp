@@ -247,5 +247,44 @@ TEST_F(FormCheckWindow, AHoleLineChoosesTheHoleAndItsField) {
     closeWindow(window);
 }
 
+// A list too long to check at once is checked beside the window: its
+// problems follow the form's when they come, and a Generate meanwhile drops
+// those of the list it replaced.
+TEST_F(FormCheckWindow, ALongHoleListIsCheckedBesideTheWindow) {
+    start();
+    OperationWindow* window = open(kMultiHole);
+    fill(window, {{"toolNumber", "3"},
+                  {"spindleSpeed", "1200"},
+                  {"feedRate", "300"},
+                  {"subprogramNumber", "8000"},
+                  {"coordX", "1"},
+                  {"coordY", "5"},
+                  {"startDepth", "1"},
+                  {"finalDepth", "6"},
+                  {"depthPerCut", "2"},
+                  {"holeDiameter", "20"}});
+    std::vector<HolePoint> points;
+    for (int i = 0; i < 12'000; ++i) {
+        points.push_back(
+            {i == 11'500 ? "" : std::to_string(i % 100) + ".5", std::to_string(i / 100), {}});
+    }
+    FieldValues fields;
+    for (const Field& f : kMultiHole.fields) {
+        fields[std::string(f.name)] = edit(window, f.name)->text().toStdString();
+    }
+    addHoles(state->window(kMultiHole).holes, *kMultiHole.multiHole, fields, points);
+    window->holeList()->refresh();
+    type(window, "转速", QString());  // a form problem, shown at once
+    click(window, kMultiHole.generateButton);
+    click(window, kMultiHole.generateButton);  // the first list's check is dropped
+    EXPECT_EQ(window->preview()->fieldRows(), 1);
+    waitForPreview(window);
+    ASSERT_EQ(window->preview()->fieldRows(), 2);
+    EXPECT_TRUE(
+        list(window)->item(1)->text().startsWith(QStringLiteral("第 11501 孔 字段「坐标X」")))
+        << list(window)->item(1)->text().toStdString();
+    closeWindow(window);
+}
+
 }  // namespace
 }  // namespace tesmara::ui

@@ -15,6 +15,8 @@
 #include "app/output.hpp"
 #include "ui/check_runner.hpp"
 #include "ui/form.hpp"
+#include "ui/path_view.hpp"
+#include "ui/preview_pane.hpp"
 
 namespace tesmara::ui {
 
@@ -160,10 +162,16 @@ void DesktopTest::waitForPreview(OperationWindow* window) {
     // Only a guard against a check that never comes back: a program that runs
     // to the block limit takes many seconds under the sanitizers.
     const QDeadlineTimer deadline(180'000);
-    while (window->previewCheck().running() && !deadline.hasExpired()) {
+    // The drawing and a long hole list's problems come from beside the window, too.
+    const auto waiting = [window] {
+        const PathView& view = window->preview()->pathView();
+        return window->previewCheck().running() || !window->preview()->fieldProblemsComplete() ||
+               (view.isVisible() && !view.isDrawn());
+    };
+    while (waiting() && !deadline.hasExpired()) {
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     }
-    ASSERT_FALSE(window->previewCheck().running()) << "the preview's check never came back";
+    ASSERT_FALSE(waiting()) << "the preview's check never came back";
 }
 
 void DesktopTest::click(QWidget* window, std::string_view name) {

@@ -84,7 +84,7 @@ public:
         const check::CheckResult expected =
             check::checkProgram(saved.programSlot + saved.calledSubprogram);
         const auto& shown = window->preview()->shownCheck();
-        ASSERT_TRUE(shown.has_value());
+        ASSERT_NE(shown, nullptr);
         // A run longer than the drawing keeps only the moves it draws, each once.
         if (expected.summary.moves <= static_cast<std::int64_t>(check::kMaxDrawnSegments)) {
             EXPECT_EQ(shown->result.segments.size(), expected.segments.size());
@@ -116,7 +116,7 @@ TEST_P(EveryWindowPreview, ShowsTheProgramSlotBesideTheForm) {
     const Operation& op = *GetParam();
     start();
     OperationWindow* window = openDirectly(op);
-    EXPECT_FALSE(window->preview()->shownCheck().has_value());
+    EXPECT_EQ(window->preview()->shownCheck(), nullptr);
     EXPECT_EQ(diagnosticsList(window)->count(), 0);
     closeWindow(window);
 
@@ -420,7 +420,7 @@ TEST_F(PreviewTest, ANeverEndingCheckLeavesTheWindowAnswering) {
     QTest::qWait(100);
     ASSERT_TRUE(window->previewCheck().running());
     EXPECT_EQ(pathView()->hint(), QStringLiteral("正在检查程序……"));
-    EXPECT_FALSE(window->preview()->shownCheck().has_value());
+    EXPECT_EQ(window->preview()->shownCheck(), nullptr);
 
     type(window, findField(kCircleHole, "feedRate")->control, QStringLiteral("250"));
     EXPECT_EQ(text(window, findField(kCircleHole, "feedRate")->control), QStringLiteral("250"));
@@ -491,7 +491,7 @@ TEST_F(PreviewTest, HidingLastsForTheRun) {
     // until the next Generate.
     circle = openDirectly(kCircleHole);
     EXPECT_TRUE(previewShown(circle));
-    EXPECT_FALSE(circle->preview()->shownCheck().has_value());
+    EXPECT_EQ(circle->preview()->shownCheck(), nullptr);
     click(circle, kCircleHole.generateButton);
     waitForPreview(circle);
     expectPaneShowsSlot(circle);
