@@ -52,8 +52,11 @@ void RunWriter::command(const BlockCommand& c, const Place&) {
     m_axes = commandedAxes(w, next);
     // A reference return stays one on the centre path too, and a block that
     // moves nowhere has no length from the assumed start: as programmed.
+    // Under compensation the centre stays put, and writing the block would
+    // start compensating again on top of the offset already taken out.
     m_asProgrammed = !m_centreLine || w.home;
-    if (m_asProgrammed || w.made == 0) {
+    const bool compensated = c.first != nullptr && c.first->compensation != Compensation::Off;
+    if (m_asProgrammed || (w.made == 0 && !compensated)) {
         motion(c);
     }
 }

@@ -243,6 +243,33 @@ TEST(ExpandCentreLine, AddsNoAxisABlockDidNotCommand) {
     EXPECT_NE(expanded.find("G1 Z-1. F100.\r\n"), std::string::npos) << expanded;
 }
 
+// A compensated block that moves nowhere leaves the tool centre where it
+// is: the centre path neither writes it nor starts compensating again, which
+// the control would apply on top of the offset already taken out.
+TEST(ExpandCentreLine, WritesNoCompensationForABlockThatMovesNowhere) {
+    CheckOptions options;
+    std::string expanded;
+    options.expandTo = [&expanded](std::string_view piece) { expanded.append(piece); };
+    options.centreLine = true;
+    options.tools = parseToolTable("tool,diameter\n1,4\n").table;
+    const char* const programs[] = {
+        // a start-up that moves nowhere
+        "T1 M6\nG0 X0 Y0\nG1 F100 Z-1.\nG41 D1 X0 Y0\nG1 X10. Y0\nY10.\nG40 X0 Y0\nM30\n",
+        // a repeated point under compensation
+        "T1 M6\nG0 X0 Y0\nG1 F100 Z-1.\nG41 D1 X10. Y0\nG1 X10. Y0\nY10.\nG40 X0 Y0\nM30\n",
+    };
+    for (const char* program : programs) {
+        expanded.clear();
+        const CheckResult r = checkProgram(program, options);
+        ASSERT_FALSE(r.hasError()) << renderMessage(r.diagnostics.front());
+        for (const char* word : {"G40", "G41", " D1"}) {
+            EXPECT_EQ(expanded.find(word), std::string::npos) << word << " in\n" << expanded;
+        }
+        EXPECT_NE(expanded.find("G1 X8. Y0.\r\nG1 X8. Y10.\r\nG1 X0. Y0.\r\n"), std::string::npos)
+            << expanded;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Blocks, ExpandBlock, testing::ValuesIn(kBlocks),
                          [](const auto& info) { return std::string(info.param.name); });
 
