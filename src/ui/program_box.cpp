@@ -9,7 +9,10 @@ namespace tesmara::ui {
 namespace {
 
 constexpr char kLinesPerBlock[] = "tesmaraLinesPerBlock";
-constexpr int kGroupedLines = 16;
+// Each block costs the box several microseconds to take in, its lines
+// nothing much: 64 to a block fill a 100,000-hole program's box several
+// times faster than 16, and a block still lays out at once.
+constexpr int kGroupedLines = 64;
 
 int linesPerBlock(const QPlainTextEdit* box) {
     return std::max(1, box->property(kLinesPerBlock).toInt());

@@ -30,7 +30,7 @@ TEST(ProgramBox, EveryLineIsFoundAndSelectedWhateverTheLength) {
         if (lines > kLinesAlone) {
             EXPECT_LT(box.document()->blockCount(), lines / 10) << "lines share blocks";
         }
-        for (const int line : {1, 2, 15, 16, 17, 33, lines / 2, lines - 1, lines}) {
+        for (const int line : {1, 2, 15, 16, 17, 33, 64, 65, lines / 2, lines - 1, lines}) {
             if (line > lines) {
                 continue;
             }
