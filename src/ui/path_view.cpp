@@ -11,6 +11,7 @@
 #include <tuple>
 
 #include "check/text/format.hpp"
+#include "ui/beside.hpp"
 
 namespace tesmara::ui {
 
@@ -49,7 +50,6 @@ PathView::PathView(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(200, 160);
     setToolTip(tr("点击刀具路径，在程序中选中它所在的行"));
-    m_pool.setMaxThreadCount(1);
 }
 
 PathView::~PathView() {
@@ -202,22 +202,19 @@ void PathView::startDrawing() {
     auto job = std::make_shared<DrawingJob>();
     m_job = job;
     install({});
-    m_pool.start([this, job, result = m_result, size = size(), ratio = devicePixelRatioF()] {
-        auto drawing = std::make_shared<PathDrawing>(drawPaths(*result, size, ratio, job->cancel));
-        if (job->cancel) {
-            return;
-        }
-        QMetaObject::invokeMethod(
-            this,
-            [this, job, drawing] {
-                if (job == m_job) {
-                    m_job.reset();
-                    install(std::move(*drawing));
-                    update();
-                }
-            },
-            Qt::QueuedConnection);
-    });
+    using Drawn = std::shared_ptr<PathDrawing>;
+    runBeside<Drawn>(
+        this,
+        [job, result = m_result, size = size(), ratio = devicePixelRatioF()] {
+            return std::make_shared<PathDrawing>(drawPaths(*result, size, ratio, job->cancel));
+        },
+        [this, job](Drawn drawing) {
+            if (job == m_job) {
+                m_job.reset();
+                install(std::move(*drawing));
+                update();
+            }
+        });
 }
 
 // The texts are drawn here, on the window's thread, where fonts are at home.

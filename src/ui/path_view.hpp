@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QImage>
-#include <QThreadPool>
 #include <QWidget>
 #include <atomic>
 #include <memory>
@@ -106,7 +105,6 @@ private:
     std::optional<std::int64_t> m_progress;
     std::optional<check::Point3> m_progressTool;
     double m_progressToolDiameter = 0.0;
-    QThreadPool m_pool;  // last: waits for the drawing job before the rest goes
 };
 
 }  // namespace tesmara::ui

@@ -11,6 +11,7 @@
 #include "app/cycle_time_text.hpp"
 #include "check/report.hpp"
 #include "check/text/format.hpp"
+#include "ui/beside.hpp"
 #include "ui/form.hpp"
 #include "ui/path_view.hpp"
 #include "ui/program_box.hpp"
@@ -212,40 +213,28 @@ void PreviewPane::setHoleMarks(std::vector<std::optional<QPointF>> centres, int 
 }
 
 void PreviewPane::setFieldProblems(std::vector<FieldProblemItem> items) {
-    if (m_fieldJob != nullptr) {
-        *m_fieldJob = true;
-        m_fieldJob.reset();
-    }
+    ++m_fieldGeneration;  // what is still being looked for belongs to older texts
+    m_fieldPending = false;
     m_fieldProblems = std::move(items);
     listDiagnostics();
 }
 
 void PreviewPane::addFieldProblemsLater(FieldWork work) {
-    auto job = std::make_shared<std::atomic<bool>>(false);
-    m_fieldJob = job;
-    m_pool.start([this, job, work = std::move(work)] {
-        auto items = std::make_shared<std::vector<FieldProblemItem>>(work());
-        if (*job) {
-            return;
-        }
-        QMetaObject::invokeMethod(
-            this,
-            [this, job, items] {
-                if (job != m_fieldJob) {
-                    return;
-                }
-                m_fieldJob.reset();
-                m_fieldProblems.insert(m_fieldProblems.end(), items->begin(), items->end());
-                listDiagnostics();
-            },
-            Qt::QueuedConnection);
-    });
-}
-
-PreviewPane::~PreviewPane() {
-    if (m_fieldJob != nullptr) {
-        *m_fieldJob = true;
-    }
+    using Items = std::shared_ptr<std::vector<FieldProblemItem>>;
+    m_fieldPending = true;
+    runBeside<Items>(
+        this,
+        [work = std::move(work)] {
+            return std::make_shared<std::vector<FieldProblemItem>>(work());
+        },
+        [this, generation = m_fieldGeneration](Items items) {
+            if (generation != m_fieldGeneration) {
+                return;
+            }
+            m_fieldPending = false;
+            m_fieldProblems.insert(m_fieldProblems.end(), items->begin(), items->end());
+            listDiagnostics();
+        });
 }
 
 void PreviewPane::showCheck(std::optional<SlotCheck> check) {

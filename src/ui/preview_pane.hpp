@@ -1,9 +1,8 @@
 #pragma once
 
 #include <QPointF>
-#include <QThreadPool>
 #include <QWidget>
-#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -41,7 +40,6 @@ class PreviewPane : public QWidget {
 
 public:
     explicit PreviewPane(QWidget* parent);
-    ~PreviewPane() override;
 
     // nullopt: no program yet.
     void showCheck(std::optional<SlotCheck> check);
@@ -68,7 +66,7 @@ public:
     using FieldWork = std::function<std::vector<FieldProblemItem>()>;
     void addFieldProblemsLater(FieldWork work);
     // Nothing is still being looked for beside the window.
-    bool fieldProblemsComplete() const { return m_fieldJob == nullptr; }
+    bool fieldProblemsComplete() const { return !m_fieldPending; }
     int fieldRows() const { return static_cast<int>(m_fieldProblems.size()); }
     // The timeline, the part and the variables of the checked run.
     RunPanel* runPanel() const { return m_run; }
@@ -110,8 +108,8 @@ private:
     QTabWidget* m_views = nullptr;
     RunPanel* m_run = nullptr;
     QPlainTextEdit* m_outputBox = nullptr;
-    std::shared_ptr<std::atomic<bool>> m_fieldJob;  // its cancel flag
-    QThreadPool m_pool;  // last: waits for the field job before the rest goes
+    std::uint64_t m_fieldGeneration = 0;
+    bool m_fieldPending = false;
 };
 
 }  // namespace tesmara::ui
