@@ -847,4 +847,18 @@
         <translation>本次运行不再使用记住的值和预设。</translation>
     </message>
 </context>
+<context>
+    <name>tesmara::ui::PathView</name>
+    <message>
+        <source>内存不足，无法画出刀具路径</source>
+        <translation>内存不足，无法画出刀具路径</translation>
+    </message>
+</context>
+<context>
+    <name>tesmara::ui::PreviewPane</name>
+    <message>
+        <source>内存不足，孔表没有逐孔检查完</source>
+        <translation>内存不足，孔表没有逐孔检查完</translation>
+    </message>
+</context>
 </TS>

@@ -209,11 +209,15 @@ void PathView::startDrawing() {
             return std::make_shared<PathDrawing>(drawPaths(*result, size, ratio, job->cancel));
         },
         [this, job](Drawn drawing) {
-            if (job == m_job) {
-                m_job.reset();
-                install(std::move(*drawing));
-                update();
+            if (job != m_job) {
+                return;
             }
+            m_job.reset();
+            install(drawing != nullptr ? std::move(*drawing) : PathDrawing{});
+            if (drawing == nullptr) {
+                setHint(tr("内存不足，无法画出刀具路径"));
+            }
+            update();
         });
 }
 

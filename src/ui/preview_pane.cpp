@@ -232,7 +232,11 @@ void PreviewPane::addFieldProblemsLater(FieldWork work) {
                 return;
             }
             m_fieldPending = false;
-            m_fieldProblems.insert(m_fieldProblems.end(), items->begin(), items->end());
+            if (items == nullptr) {
+                m_fieldProblems.push_back({QString(), tr("内存不足，孔表没有逐孔检查完")});
+            } else {
+                m_fieldProblems.insert(m_fieldProblems.end(), items->begin(), items->end());
+            }
             listDiagnostics();
         });
 }

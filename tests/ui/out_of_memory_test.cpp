@@ -4,9 +4,11 @@
 
 #include <QApplication>
 #include <QThreadPool>
+#include <memory>
 #include <new>
 #include <optional>
 
+#include "ui/beside.hpp"
 #include "ui/check_runner.hpp"
 #include "ui/guarded_application.hpp"
 
@@ -24,6 +26,26 @@ TEST(OutOfMemory, PreviewCheckThatRunsOutSaysTheProgramIsTooLarge) {
     ASSERT_TRUE(delivered);
     EXPECT_TRUE(delivered->tooLarge);
     EXPECT_FALSE(runner.running());
+}
+
+// A drawing or hole check beside the window that runs out delivers
+// nothing instead of ending the program on the pool's thread.
+TEST(OutOfMemory, WorkBesideTheWindowThatRunsOutDeliversNothing) {
+    QObject context;
+    bool delivered = false;
+    std::shared_ptr<int> result = std::make_shared<int>(1);
+    runBeside<std::shared_ptr<int>>(
+        &context, []() -> std::shared_ptr<int> { throw std::bad_alloc(); },
+        [&](std::shared_ptr<int> r) {
+            delivered = true;
+            result = std::move(r);
+        });
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(10'000));
+    for (int i = 0; i < 5 && !delivered; ++i) {
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(delivered);
+    EXPECT_EQ(result, nullptr);
 }
 
 // An event whose handler runs out of memory is told once and the event
