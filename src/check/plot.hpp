@@ -31,6 +31,12 @@ Extents moveExtents(const std::vector<Segment>& segments);
 // What the tool sweeps on its feed moves, where the tool table knows it.
 Extents sweptExtents(const CheckResult& result);
 
+// The feed moves, the hole centres and what the tool sweeps, with a little
+// room around them: what the operator looks for, rather than the way from
+// the reference point. A program stopped before its first cut frames the
+// moves it made. The preview and the setup sheet frame alike.
+Extents cutFrame(const CheckResult& result);
+
 // A view maps work coordinates to pixels (y down): the top view shows X and
 // Y, the side view X and Z.
 struct View {

@@ -25,31 +25,12 @@ QString duration(double seconds) {
     return qt(check::durationText(seconds, Language::Chinese));
 }
 
-// The cut and the holes with a little room, as the preview frames them,
-// rather than the way from the reference point.
-check::Extents cutFrame(const check::CheckResult& result) {
-    const check::Summary& s = result.summary;
-    check::Extents e = s.feedExtents.valid ? s.feedExtents : check::moveExtents(result.segments);
-    for (const check::Point3& o : s.localOrigins) {
-        e.add({o.x, o.y, e.min.z});
-    }
-    if (const check::Extents swept = check::sweptExtents(result); swept.valid) {
-        e.add(swept.min);
-        e.add(swept.max);
-    }
-    const double across = 0.06 * std::max(e.max.x - e.min.x, e.max.y - e.min.y) + 2.0;
-    const double down = 0.06 * (e.max.z - e.min.z) + 0.5;
-    e.min = {e.min.x - across, e.min.y - across, e.min.z - down};
-    e.max = {e.max.x + across, e.max.y + across, e.max.z + down};
-    return e;
-}
-
 void pathPicture(Page& page, const SetupSheet& sheet, const QRectF& box) {
     QPainter& painter = page.painter();
     const double width = box.width() / box.height() * kPictureHeight * kPixelsPerMm;
     const double height = kPictureHeight * kPixelsPerMm;
-    check::PlotScene scene =
-        check::buildScene(sheet.result, width, height, cutFrame(sheet.result), Language::Chinese);
+    check::PlotScene scene = check::buildScene(sheet.result, width, height,
+                                               check::cutFrame(sheet.result), Language::Chinese);
     // The views' own captions only: the sheet gives the extents and the time beside them.
     scene.labels.resize(std::min<std::size_t>(scene.labels.size(), 2));
     painter.save();

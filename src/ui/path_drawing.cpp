@@ -18,29 +18,6 @@ QColor qtColour(check::Rgb c) {
     return {c.r, c.g, c.b};
 }
 
-// The feed moves and the hole centres with a little room around them: what
-// the operator looks for, rather than the way from the reference point. A
-// program stopped before its first cut shows the moves it made.
-check::Extents cutExtents(const check::CheckResult& result) {
-    constexpr double kRoom = 0.06;
-    constexpr double kLeastAcross = 2.0;  // mm, so that a drilled hole is not blown up to the frame
-    constexpr double kLeastDown = 0.5;
-    const check::Summary& s = result.summary;
-    check::Extents e = s.feedExtents.valid ? s.feedExtents : check::moveExtents(result.segments);
-    for (const check::Point3& o : s.localOrigins) {
-        e.add({o.x, o.y, e.min.z});
-    }
-    if (const check::Extents swept = check::sweptExtents(result); swept.valid) {
-        e.add(swept.min);
-        e.add(swept.max);
-    }
-    const double across = kRoom * std::max(e.max.x - e.min.x, e.max.y - e.min.y) + kLeastAcross;
-    const double down = kRoom * (e.max.z - e.min.z) + kLeastDown;
-    e.min = {e.min.x - across, e.min.y - across, e.min.z - down};
-    e.max = {e.max.x + across, e.max.y + across, e.max.z + down};
-    return e;
-}
-
 // The stroke's points in pixels, leaving out those that would not show.
 QPolygonF simplified(const std::vector<double>& xy) {
     QPolygonF points;
@@ -177,7 +154,7 @@ PathDrawing drawPaths(const check::CheckResult& result, QSize size, double pixel
     if (result.segments.empty() || cancel) {
         return drawing;
     }
-    drawing.scene = check::buildScene(result, size.width(), size.height(), cutExtents(result));
+    drawing.scene = check::buildScene(result, size.width(), size.height(), check::cutFrame(result));
     for (const check::Stroke& s : drawing.scene.strokes) {
         drawing.polylines.push_back({simplified(s.xy), qtColour(s.colour), s.dashed, s.wide, s.view,
                                      s.line, s.band, s.filled});

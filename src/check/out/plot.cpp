@@ -199,6 +199,26 @@ Extents sweptExtents(const CheckResult& result) {
     return e;
 }
 
+Extents cutFrame(const CheckResult& result) {
+    constexpr double kRoom = 0.06;
+    constexpr double kLeastAcross = 2.0;  // mm, so that a drilled hole is not blown up to the frame
+    constexpr double kLeastDown = 0.5;
+    const Summary& s = result.summary;
+    Extents e = s.feedExtents.valid ? s.feedExtents : moveExtents(result.segments);
+    for (const Point3& o : s.localOrigins) {
+        e.add({o.x, o.y, e.min.z});
+    }
+    if (const Extents swept = sweptExtents(result); swept.valid) {
+        e.add(swept.min);
+        e.add(swept.max);
+    }
+    const double across = kRoom * std::max(e.max.x - e.min.x, e.max.y - e.min.y) + kLeastAcross;
+    const double down = kRoom * (e.max.z - e.min.z) + kLeastDown;
+    e.min = {e.min.x - across, e.min.y - across, e.min.z - down};
+    e.max = {e.max.x + across, e.max.y + across, e.max.z + down};
+    return e;
+}
+
 std::vector<View> layoutViews(const Extents& e, double width, double height) {
     const Point3 lo = e.valid ? e.min : Point3{};
     const Point3 hi = e.valid ? e.max : Point3{};
