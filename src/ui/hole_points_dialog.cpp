@@ -42,6 +42,10 @@ HolePointsDialog::HolePointsDialog(const QString& title, const QStringList& inpu
     layout->addWidget(m_count);
     m_problems = new QListWidget(this);
     m_problems->setMaximumHeight(100);
+    // A problem names the field and why; it is read whole, not scrolled sideways.
+    m_problems->setWordWrap(true);
+    m_problems->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_problems->setResizeMode(QListView::Adjust);
     layout->addWidget(m_problems);
     auto* buttons = new QDialogButtonBox(this);
     m_add = buttons->addButton(tr("添加"), QDialogButtonBox::AcceptRole);

@@ -222,6 +222,14 @@ TEST_F(ShopFloorTest, HoleDialogsFitTheScreen) {
                 for (QLineEdit* edit : dialog->findChildren<QLineEdit*>()) {
                     expectShowsWhole(edit, what);
                 }
+                // A problem is read whole, wrapped, never scrolled sideways.
+                for (QLineEdit* edit : dialog->findChildren<QLineEdit*>()) {
+                    edit->setText(QStringLiteral("-1234.5678"));  // a count no pattern takes
+                }
+                for (QListWidget* list : dialog->findChildren<QListWidget*>()) {
+                    list->doItemsLayout();
+                    EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
+                }
                 dialog->reject();
             });
         };
