@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QSlider>
@@ -71,6 +72,7 @@ TimelineBar::TimelineBar(QWidget* parent)
     m_forward->setToolTip(tr("前进一段（→）"));
     m_speed->addItems({tr("1×"), tr("10×"), tr("到结束")});
     m_speed->setObjectName(QStringLiteral("播放速度"));
+    m_where->setObjectName(QStringLiteral("时间轴位置"));
     m_modes->setObjectName(QStringLiteral("模态"));
     m_modes->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto* grid = new QGridLayout(this);
@@ -81,8 +83,12 @@ TimelineBar::TimelineBar(QWidget* parent)
     grid->addWidget(m_forward, 0, 2);
     grid->addWidget(m_slider, 0, 3);
     grid->addWidget(m_speed, 0, 4);
-    grid->addWidget(m_where, 1, 0, 1, 3);
-    grid->addWidget(m_modes, 1, 3, 1, 2);
+    // The position and time are read whole; the modes take what is left.
+    auto* status = new QHBoxLayout;
+    status->addWidget(m_where);
+    status->addWidget(m_modes, 1);
+    m_modes->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    grid->addLayout(status, 1, 0, 1, 5);
     grid->setColumnStretch(3, 1);
     m_timer->setInterval(kTickMs);
     connect(m_timer, &QTimer::timeout, this, &TimelineBar::tick);
@@ -126,6 +132,7 @@ void TimelineBar::showPosition() {
     if (!m_timeline || m_timeline->blocks() == 0) {
         m_where->setText(tr("没有可播放的程序段"));
         m_modes->clear();
+        m_modes->setToolTip({});
         return;
     }
     if (m_timeline->timed()) {
@@ -141,6 +148,7 @@ void TimelineBar::showPosition() {
         m_where->setText(tr("第 %1 / %2 段").arg(m_position + 1).arg(m_timeline->blocks()));
     }
     m_modes->setText(modesText());
+    m_modes->setToolTip(m_modes->text());
 }
 
 bool TimelineBar::playing() const {

@@ -3,10 +3,13 @@
 // and the table marks what changed and shows vacant as "空".
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <cmath>
 #include <limits>
 
@@ -65,6 +68,28 @@ TEST(TimelineBar, PlaysAtTheMachinesPace) {
     const std::vector<std::int64_t> expected{2, 5, 5, 5, 5, 5, 5, 5, 7};
     EXPECT_EQ(positions, expected);
     EXPECT_FALSE(bar.playing()) << "stops at the end";
+}
+
+// Hours of machine time are read whole at the preview's width; the modes
+// line gives way and keeps its whole text as a tip.
+TEST(TimelineBar, PositionAndTimeAreReadWholeBesideTheModes) {
+    QWidget pane;  // as wide as the preview on a 1366 px screen
+    pane.setFixedWidth(430);
+    auto& bar = *new TimelineBar(&pane);
+    (new QVBoxLayout(&pane))->addWidget(&bar);
+    std::shared_ptr<Timeline> timed = loop();
+    timed->setBlockEnds({1, 1, 1, 3, 3, 3, 10, 44084});
+    bar.setTimeline(timed);
+    bar.setPosition(7);
+    pane.show();
+    QApplication::processEvents();
+    auto* where = bar.findChild<QLabel*>(QStringLiteral("时间轴位置"));
+    auto* modes = bar.findChild<QLabel*>(QStringLiteral("模态"));
+    ASSERT_TRUE(where->text().contains(QStringLiteral("12 小时"))) << where->text().toStdString();
+    EXPECT_GE(where->width(), where->sizeHint().width());
+    EXPECT_LE(modes->geometry().right(), bar.width());
+    EXPECT_LE(where->geometry().right(), modes->geometry().left());
+    EXPECT_EQ(modes->toolTip(), modes->text());
 }
 
 TEST(TimelineBar, KeysStepBlocksLinesAndEnds) {
