@@ -14,7 +14,8 @@ namespace tesmara::ui {
 // every window, and hands the result to `deliver` on the thread of
 // `context`; nothing is delivered once `context` is gone. The work must
 // hold what it reads. Work that runs out of memory delivers an empty `T`
-// (a null pointer), since an exception would end the program on the pool.
+// (a null pointer, an empty optional), since an exception would end the
+// program on the pool.
 template <typename T>
 void runBeside(QObject* context, std::function<T()> work, std::function<void(T)> deliver) {
     auto* watcher = new QFutureWatcher<T>(context);

@@ -1,9 +1,8 @@
 #include "ui/check_runner.hpp"
 
-#include <QFutureWatcher>
-#include <QPromise>
-#include <QThreadPool>
-#include <new>
+#include <optional>
+
+#include "ui/beside.hpp"
 
 namespace tesmara::ui {
 
@@ -28,29 +27,21 @@ void CheckRunner::start(Work work) {
     auto job = std::make_shared<Job>();
     job->generation = ++m_generation;
     m_current = job;
-    auto* watcher = new QFutureWatcher<SlotCheck>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, job] {
-        watcher->deleteLater();
-        if (m_current == nullptr || job->generation != m_current->generation) {
-            return;
-        }
-        m_current.reset();
-        m_deliver(watcher->future().takeResult());
-    });
-    // The pool takes only copyable tasks, so the promise is shared with it.
-    auto promise = std::make_shared<QPromise<SlotCheck>>();
-    watcher->setFuture(promise->future());
-    QThreadPool::globalInstance()->start([promise, job, work = std::move(work)] {
-        promise->start();
-        try {
-            promise->addResult(work(job->cancel));
-        } catch (const std::bad_alloc&) {
-            SlotCheck tooLarge;
-            tooLarge.tooLarge = true;
-            promise->addResult(std::move(tooLarge));
-        }
-        promise->finish();
-    });
+    // A check that runs out of memory comes back empty: the program was too
+    // large to check.
+    runBeside<std::optional<SlotCheck>>(
+        this, [job, work = std::move(work)] { return std::optional(work(job->cancel)); },
+        [this, job](std::optional<SlotCheck> check) {
+            if (m_current == nullptr || job->generation != m_current->generation) {
+                return;
+            }
+            m_current.reset();
+            if (!check) {
+                check.emplace();
+                check->tooLarge = true;
+            }
+            m_deliver(std::move(*check));
+        });
 }
 
 }  // namespace tesmara::ui
