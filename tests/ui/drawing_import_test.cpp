@@ -49,28 +49,32 @@ TEST_F(DrawingImportTest, CancelledReadingAddsNothingAndTheWindowGoesOn) {
     const QString large = pathIn("large.dxf");
     writeLargeDrawing(large);
 
+    // "取消" is pressed from the window's own timer after a few ticks: if the
+    // reading blocked the window, the timer would not run and nothing would
+    // be pressed.
     int ticks = 0;
-    QTimer ticker;
-    QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
-    ticker.start(1);
     bool pressed = false;
-    QTimer::singleShot(0, [panel, &pressed] {
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [panel, &ticks, &pressed] {
+        if (++ticks < 3 || pressed) {
+            return;
+        }
+        pressed = true;
         auto* reading = panel->findChild<QProgressDialog*>();
         ASSERT_NE(reading, nullptr) << "the reading is shown with its own dialog";
         auto* cancel = reading->findChild<QPushButton*>();
         ASSERT_NE(cancel, nullptr);
         EXPECT_EQ(cancel->text(), "取消");
         cancel->click();
-        pressed = true;
     });
+    ticker.start(1);
     bool offered = false;
     closeOfferedHoles(offered);
     panel->importDxf(large);
     ticker.stop();
-    EXPECT_TRUE(pressed);
+    EXPECT_TRUE(pressed) << "the window's events went on while it read";
     EXPECT_FALSE(offered) << "a cancelled reading offers no holes";
     EXPECT_EQ(panel->table()->model()->rowCount(), 0);
-    EXPECT_GT(ticks, 0) << "the window's events went on while it read";
     EXPECT_TRUE(prompts.messages.empty());
     EXPECT_EQ(panel->findChild<QProgressDialog*>(), nullptr) << "gone with the reading";
 }
