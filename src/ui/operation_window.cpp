@@ -229,6 +229,7 @@ void OperationWindow::selectOutputLine(int line) {
 
 // A move of the subprogram belongs to the hole whose centre lies nearest.
 void OperationWindow::selectHoleAt(QPointF place) {
+    settleProgramText(m_output);
     const std::vector<HoleBlock> blocks = holeBlocks(m_output->toPlainText().toStdString());
     const int hole = nearestHoleBlock(blocks, place.x(), place.y());
     if (hole >= 0) {
@@ -306,6 +307,7 @@ void OperationWindow::onSave() {
 }
 
 void OperationWindow::onAppend() {
+    settleProgramText(m_output);
     const std::string shown = m_output->toPlainText().toStdString();
     const QString stale = staleNotice();
     const AppendReport report = appendToWorkspace(m_state, m_op, shown, readFields());

@@ -3,8 +3,11 @@
 // program's lines share text blocks.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QTextDocumentFragment>
+#include <QThread>
 #include <string>
 
 #include "ui/program_box.hpp"
@@ -26,6 +29,7 @@ TEST(ProgramBox, EveryLineIsFoundAndSelectedWhateverTheLength) {
             shown += QString::fromStdString(lineText(line)) + QLatin1Char('\n');
         }
         showProgramText(&box, program);
+        settleProgramText(&box);
         EXPECT_EQ(box.toPlainText(), shown) << lines;
         if (lines > kLinesAlone) {
             EXPECT_LT(box.document()->blockCount(), lines / 10) << "lines share blocks";
@@ -49,6 +53,41 @@ TEST(ProgramBox, EveryLineIsFoundAndSelectedWhateverTheLength) {
         selectLines(&box, lines + 2, lines + 2);
         EXPECT_EQ(box.textCursor().selectedText(), before) << "a line past the end selects nothing";
     }
+}
+
+std::string longProgram(const std::string& first) {
+    std::string program = first + "\r\n";
+    for (int line = 2; line <= kLinesAlone + 1; ++line) {
+        program += lineText(line) + "\r\n";
+    }
+    return program;
+}
+
+// A long program reaches the box through the event loop; until then the box
+// takes no typing, and a newer program or a closed box drops the older one.
+TEST(ProgramBox, ALongProgramArrivesByItselfAndOnlyTheLastOne) {
+    QPlainTextEdit box;
+    showProgramText(&box, longProgram("O1"));
+    showProgramText(&box, longProgram("O2"));
+    EXPECT_TRUE(box.isReadOnly()) << "nothing typed into a box about to be filled";
+    QElapsedTimer waited;
+    waited.start();
+    while (box.document()->isEmpty() && waited.elapsed() < 10000) {
+        QCoreApplication::processEvents();
+        QThread::msleep(5);
+    }
+    ASSERT_FALSE(box.document()->isEmpty()) << "the program arrives without being asked for";
+    EXPECT_TRUE(box.toPlainText().startsWith(QStringLiteral("O2\n"))) << "the newer program";
+    EXPECT_FALSE(box.isReadOnly());
+    EXPECT_TRUE(box.document()->isUndoRedoEnabled()) << "the operator's edits can be undone";
+    QCoreApplication::processEvents();  // the older document, dropped, goes quietly
+
+    {
+        QPlainTextEdit closed;
+        showProgramText(&closed, longProgram("O3"));
+    }
+    QThread::msleep(200);
+    QCoreApplication::processEvents();
 }
 
 }  // namespace
