@@ -24,8 +24,8 @@ struct WindowState {
     std::int32_t appendLatch = 0;
     MultiHoleState holes;  // used by the multi-hole windows only
     // The list of the last "生成程序", which "上次的值" brings back in this run.
-    std::vector<Hole> generatedHoles;
-    FormIntent form;  // what the last "生成程序" asked of the part, to measure it by
+    std::shared_ptr<const std::vector<Hole>> generatedHoles;
+    SharedFormIntent form;  // what the last "生成程序" asked of the part, to measure it by
 };
 
 // The process-wide state, owned by main and handed to every window.

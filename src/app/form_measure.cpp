@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 #include "base/number_read.hpp"
 #include "check/text/format.hpp"
@@ -99,14 +100,14 @@ void measureAtOrigins(const sim::HeightField& field, const std::vector<check::Po
 
 }  // namespace
 
-FormIntent formIntent(const Operation& op, const FieldValues& fields, const MultiHoleState& holes) {
+FormIntent formIntent(const Operation& op, const FieldValues& fields, std::span<const Hole> holes) {
     FormIntent intent;
-    intent.features.reserve(holes.holes.size() + 1);
+    intent.features.reserve(holes.size() + 1);
     if (op.multiHole == nullptr) {
         intent.features.push_back(featureOf(op.id, fields));
     }
     FieldValues merged = fields;  // each hole writes all its fields over the last one's
-    for (const Hole& hole : holes.holes) {
+    for (const Hole& hole : holes) {
         hole.eachText([&merged](std::string_view name, std::string_view text) {
             setFieldText(merged, name, text);
         });
@@ -116,6 +117,34 @@ FormIntent formIntent(const Operation& op, const FieldValues& fields, const Mult
         intent.toolDiameter = std::max(intent.toolDiameter, f.toolDiameter);
     }
     return intent;
+}
+
+struct SharedFormIntent::Lazy {
+    Lazy(const Operation& op, FieldValues fields, std::shared_ptr<const std::vector<Hole>> holes)
+        : op(&op), fields(std::move(fields)), holes(std::move(holes)) {}
+
+    const Operation* op;
+    FieldValues fields;
+    std::shared_ptr<const std::vector<Hole>> holes;
+    std::once_flag once;
+    FormIntent intent;
+};
+
+SharedFormIntent::SharedFormIntent(const Operation& op, FieldValues fields,
+                                   std::shared_ptr<const std::vector<Hole>> holes)
+    : m_lazy(std::make_shared<Lazy>(op, std::move(fields), std::move(holes))) {}
+
+const FormIntent& SharedFormIntent::intent() const {
+    static const FormIntent kNoForm;
+    if (!m_lazy) {
+        return kNoForm;
+    }
+    std::call_once(m_lazy->once, [lazy = m_lazy.get()] {
+        lazy->intent =
+            formIntent(*lazy->op, lazy->fields,
+                       lazy->holes ? std::span<const Hole>(*lazy->holes) : std::span<const Hole>());
+    });
+    return m_lazy->intent;
 }
 
 CuttingTool cuttingTool(std::optional<int> firstFeedTool, const check::ToolTable& tools,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -20,7 +21,23 @@ struct FormIntent {
     double toolDiameter = 0.0;  // the form's tool diameter (or radius × 2), 0 when none
 };
 
-FormIntent formIntent(const Operation& op, const FieldValues& fields, const MultiHoleState& holes);
+FormIntent formIntent(const Operation& op, const FieldValues& fields, std::span<const Hole> holes);
+
+// A form's intent shared by its copies and worked out once, by the first
+// that asks for it: a hundred thousand holes take tens of milliseconds,
+// which "生成程序" leaves to the check beside the window. Several threads
+// may ask at once. Default-made: no form.
+class SharedFormIntent {
+public:
+    SharedFormIntent() = default;
+    SharedFormIntent(const Operation& op, FieldValues fields,
+                     std::shared_ptr<const std::vector<Hole>> holes);
+    const FormIntent& intent() const;
+
+private:
+    struct Lazy;
+    std::shared_ptr<Lazy> m_lazy;
+};
 
 // The tool that cuts the part, as the simulation took it: its number and
 // diameter, 0 when nothing cuts.

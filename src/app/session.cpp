@@ -114,7 +114,8 @@ const std::string& generate(AppState& state, const Operation& op, FieldValues& f
     WindowState& window = state.window(op);
     window.programSlot =
         generateOperation(op, fields, state.settings, header, trailer, window.holes.values());
-    window.form = formIntent(op, fields, window.holes);
+    window.generatedHoles = std::make_shared<const std::vector<Hole>>(window.holes.holes);
+    window.form = SharedFormIntent(op, fields, window.generatedHoles);
     if (op.multiHole != nullptr) {
         window.calledSubprogram = workspaceSubprogram(op, fields, state.settings);
     }

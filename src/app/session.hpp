@@ -55,7 +55,7 @@ struct SlotText {
     std::string text;
     int slotLines = 0;
     MachineProfile machine;  // the cycle time's
-    FormIntent form;         // what the part is measured against
+    SharedFormIntent form;   // what the part is measured against
 };
 std::optional<SlotText> slotText(AppState& state, const Operation& op);
 

@@ -29,7 +29,7 @@ std::optional<SheetRequest> windowSheetRequest(AppState& state, const Operation&
     }
     SheetRequest request = baseRequest(state, std::string(op.title));
     request.text = std::move(slot->text);
-    request.form = std::move(slot->form);
+    request.form = slot->form.intent();
     return request;
 }
 

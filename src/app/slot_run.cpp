@@ -99,7 +99,7 @@ std::vector<MeasurementLine> measure(const PartHistory& history, const SlotRun& 
     const CuttingTool tool =
         cuttingTool(firstFeedTool(run.moves), run.tools, history.standInDiameter());
     sim::SimReport report;
-    measurePart(field, run.form, run.origins, tool, report, feedArcs(run.moves));
+    measurePart(field, run.form.intent(), run.origins, tool, report, feedArcs(run.moves));
     std::vector<MeasurementLine> lines;
     for (const sim::SimReport::ToolDiffers& d : report.toolsDiffer) {
         lines.push_back({toolDiffersText(d), false});
@@ -146,8 +146,8 @@ SlotPart sketchSlotPart(const SlotRun& run, const std::atomic<bool>& cancel) {
     PartHistory::Limits limits;
     limits.maxCells = kSketchCells;
     limits.visitsPerCopy = std::numeric_limits<std::int64_t>::max();
-    if (run.form.toolDiameter > 0) {
-        limits.standInDiameter = run.form.toolDiameter;
+    if (run.form.intent().toolDiameter > 0) {
+        limits.standInDiameter = run.form.intent().toolDiameter;
     }
     part.history = PartHistory::build(run.moves, run.tools, limits, &cancel);
     return part;
@@ -156,8 +156,8 @@ SlotPart sketchSlotPart(const SlotRun& run, const std::atomic<bool>& cancel) {
 SlotPart cutSlotPart(const SlotRun& run, const std::atomic<bool>& cancel) {
     SlotPart part;
     PartHistory::Limits limits;
-    if (run.form.toolDiameter > 0) {
-        limits.standInDiameter = run.form.toolDiameter;
+    if (run.form.intent().toolDiameter > 0) {
+        limits.standInDiameter = run.form.intent().toolDiameter;
     }
     part.history = PartHistory::build(run.moves, run.tools, limits, &cancel);
     if (part.history) {

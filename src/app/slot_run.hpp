@@ -25,8 +25,8 @@ struct SlotRun {
     MoveTape moves;
     check::ToolTable tools;
     std::vector<check::Point3>
-        origins;      // the local zeros, where the part is measured without a form
-    FormIntent form;  // what the form asked of the part
+        origins;            // the local zeros, where the part is measured without a form
+    SharedFormIntent form;  // what the form asked of the part
 };
 
 // The preview's check of a program slot with the timeline listening, in one

@@ -206,8 +206,8 @@ int generateCommand(std::span<const std::string_view> args, std::ostream& out, s
     if (simulate != args.end()) {
         // Simulated as saved, with a multi-hole operation's subprogram.
         return simulateGenerated(savedFileBytes(op, program, fields, parsed.settings),
-                                 formIntent(op, fields, holes), {simulate + 1, args.end()}, out,
-                                 err);
+                                 formIntent(op, fields, holes.holes), {simulate + 1, args.end()},
+                                 out, err);
     }
     const std::string bytes =
         parsed.file ? savedFileBytes(op, program, fields, parsed.settings) : program;

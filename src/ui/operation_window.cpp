@@ -277,9 +277,7 @@ void OperationWindow::onGenerate() {
     m_generated = true;
     m_generatedFields = readFields();
     if (m_holes != nullptr) {
-        WindowState& window = m_state.window(m_op);
-        m_generatedHoles = window.holes.revision;
-        window.generatedHoles = window.holes.holes;
+        m_generatedHoles = m_state.window(m_op).holes.revision;
     }
     m_preview->setStale(false);
     m_preview->showSubprogram(qtText(m_state.window(m_op).calledSubprogram));
@@ -370,10 +368,10 @@ void OperationWindow::closeEvent(QCloseEvent* event) {
 // "上次的值" also brings back the hole list of the last "生成程序" of this run.
 void OperationWindow::restoreGeneratedHoles() {
     WindowState& window = m_state.window(m_op);
-    if (window.generatedHoles.empty()) {
+    if (!window.generatedHoles || window.generatedHoles->empty()) {
         return;
     }
-    restoreHoles(window.holes, window.generatedHoles);
+    restoreHoles(window.holes, *window.generatedHoles);
     m_holes->refresh();
     showHoleCount();
     markStale();
