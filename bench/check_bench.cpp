@@ -54,7 +54,7 @@ BENCHMARK(blocksPerSecond)->Unit(benchmark::kMillisecond);
 void generateAndCheckHundredThreadHoles(benchmark::State& state) {
     const Operation& op = *findOperation("multi-thread");
     const FieldValues typical = hundredThreadHoleFields();
-    const MultiHoleState holes = hundredThreadHoles();
+    MultiHoleState holes = hundredThreadHoles();  // joins its blocks once, on first use
     const GlobalSettings settings;
     for (auto _ : state) {
         FieldValues fields = typical;

@@ -11,7 +11,7 @@ namespace {
 
 // A Ø2 tool engraves a 100 × 100 mm plate in short strokes, a layer of
 // 0.01 mm deeper every 10 000 strokes: a million blocks of one move each.
-MoveTape engraving() {
+std::shared_ptr<const MoveTape> engraving() {
     MoveTape tape;
     check::Segment s;
     s.kind = check::MoveKind::Feed;
@@ -24,7 +24,7 @@ MoveTape engraving() {
         s.end = {x + 1.0, y, z};
         tape.add(s, k);
     }
-    return tape;
+    return std::make_shared<const MoveTape>(std::move(tape));
 }
 
 check::ToolTable twoMm() {

@@ -87,7 +87,7 @@ check::Segment MoveTape::segmentOf(const Move& m) {
     return s;
 }
 
-MoveTape MoveTape::centreOf(const check::CheckResult& result, const MoveTape& told) {
+MoveTape MoveTape::centreOf(const check::CheckResult& result, MoveTape told) {
     if (result.centrePath.empty() || result.centreFirst.size() != result.segments.size() + 1) {
         return told;
     }
@@ -110,15 +110,23 @@ struct PartHistory::State {
     std::vector<std::int32_t> cutBy;
 };
 
-PartHistory::PartHistory(MoveTape moves, check::ToolTable tools, double standInDiameter)
-    : m_moves(std::move(moves)), m_tools(std::move(tools)), m_standInDiameter(standInDiameter) {
-    for (const MoveTape::Move& m : m_moves.moves()) {
+PartHistory::PartHistory(std::shared_ptr<const MoveTape> moves, check::ToolTable tools,
+                         double standInDiameter)
+    : m_moves(std::move(moves)),
+      m_cutMoves(m_moves->moves().size()),
+      m_tools(std::move(tools)),
+      m_standInDiameter(standInDiameter) {
+    for (const MoveTape::Move& m : m_moves->moves()) {
         const int tool = m.tool;
         if (!sim::toolShape(m_tools, tool) &&
             std::find(m_standIns.begin(), m_standIns.end(), tool) == m_standIns.end()) {
             m_standIns.push_back(tool);
         }
     }
+}
+
+std::span<const MoveTape::Move> PartHistory::cutMoves() const {
+    return std::span(m_moves->moves()).first(m_cutMoves);
 }
 
 sim::ToolShape PartHistory::toolOf(int tool) const {
@@ -133,7 +141,7 @@ sim::ToolShape PartHistory::toolOf(int tool) const {
 
 // Lowers the cells the move covers; gives back how many it visited.
 std::int64_t PartHistory::cut(std::size_t move, State& state) const {
-    const MoveTape::Move& m = m_moves.moves()[move];
+    const MoveTape::Move& m = m_moves->moves()[move];
     const check::Segment segment = MoveTape::segmentOf(m);
     if (!finite(segment)) {
         return 0;
@@ -162,14 +170,15 @@ std::int64_t PartHistory::cut(std::size_t move, State& state) const {
     return visits;
 }
 
-std::shared_ptr<const PartHistory> PartHistory::build(MoveTape moves, const check::ToolTable& tools,
+std::shared_ptr<const PartHistory> PartHistory::build(std::shared_ptr<const MoveTape> moves,
+                                                      const check::ToolTable& tools,
                                                       const Limits& limits,
                                                       const std::atomic<bool>* cancel) {
     std::shared_ptr<PartHistory> history(
         new PartHistory(std::move(moves), tools, limits.standInDiameter));
     sim::SimOptions options;
     options.maxCells = limits.maxCells;
-    options.stock = history->stockBox(history->m_moves);
+    options.stock = history->stockBox(*history->m_moves);
     if (!options.stock) {
         return nullptr;
     }
@@ -198,7 +207,7 @@ std::shared_ptr<const PartHistory> PartHistory::build(MoveTape moves, const chec
     std::int64_t sinceCopy = 0;
     std::int64_t spent = 0;
     history->keep(state, 0);
-    const std::size_t total = history->m_moves.moves().size();
+    const std::size_t total = history->m_cutMoves;
     for (std::size_t i = 0; i < total; ++i) {
         if (i % kCancelEvery == 0 && cancel != nullptr && cancel->load(std::memory_order_relaxed)) {
             return nullptr;
@@ -207,8 +216,8 @@ std::shared_ptr<const PartHistory> PartHistory::build(MoveTape moves, const chec
         sinceCopy += visits;
         spent += visits;
         if (spent > limits.maxVisits) {
-            history->m_cutShort = history->m_moves.moves()[i].block;
-            history->m_moves.truncate(i + 1);
+            history->m_cutShort = history->m_moves->moves()[i].block;
+            history->m_cutMoves = i + 1;
             break;
         }
         if (sinceCopy >= perCopy) {
@@ -257,7 +266,7 @@ render::PartField PartHistory::fieldOf(State state) const {
 }
 
 render::PartField PartHistory::fieldAt(std::int64_t block, const std::atomic<bool>& cancel) const {
-    const std::vector<MoveTape::Move>& moves = m_moves.moves();
+    const std::span<const MoveTape::Move> moves = cutMoves();
     const auto end = static_cast<std::size_t>(
         std::upper_bound(moves.begin(), moves.end(), block,
                          [](std::int64_t k, const MoveTape::Move& m) { return k < m.block; }) -
@@ -284,7 +293,7 @@ render::PartField PartHistory::fieldAt(std::int64_t block, const std::atomic<boo
 }
 
 std::size_t PartHistory::memoryBytes() const {
-    std::size_t bytes = m_moves.moves().capacity() * sizeof(MoveTape::Move);
+    std::size_t bytes = m_moves->moves().capacity() * sizeof(MoveTape::Move);
     for (const Copy& c : m_copies) {
         bytes += c.heights.capacity() * sizeof(float) + c.cutBy.capacity() * sizeof(std::int32_t);
     }

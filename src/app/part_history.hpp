@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "render/part_field.hpp"
@@ -32,11 +33,10 @@ public:
     void move(const check::Segment& segment, const check::Place& place) override;
     void add(const check::Segment& segment, std::int64_t block);
     const std::vector<Move>& moves() const { return m_moves; }
-    void truncate(std::size_t count) { m_moves.resize(std::min(count, m_moves.size())); }
     static check::Segment segmentOf(const Move& move);
     // The tool centre where the result has it (compensation applied), else
     // the programmed moves; the blocks from the moves as they were told.
-    static MoveTape centreOf(const check::CheckResult& result, const MoveTape& told);
+    static MoveTape centreOf(const check::CheckResult& result, MoveTape told);
 
 private:
     std::vector<Move> m_moves;
@@ -61,8 +61,10 @@ public:
         double standInDiameter = kStandInDiameter;
     };
 
-    // Cuts the whole run once; null when cancelled or when nothing cuts.
-    static std::shared_ptr<const PartHistory> build(MoveTape moves, const check::ToolTable& tools,
+    // Cuts the whole run once; null when cancelled or when nothing cuts. The
+    // moves are shared with the run they came from, not copied.
+    static std::shared_ptr<const PartHistory> build(std::shared_ptr<const MoveTape> moves,
+                                                    const check::ToolTable& tools,
                                                     const Limits& limits,
                                                     const std::atomic<bool>* cancel);
 
@@ -85,7 +87,9 @@ private:
     };
     struct State;
 
-    PartHistory(MoveTape moves, check::ToolTable tools, double standInDiameter);
+    PartHistory(std::shared_ptr<const MoveTape> moves, check::ToolTable tools,
+                double standInDiameter);
+    std::span<const MoveTape::Move> cutMoves() const;
     std::optional<sim::StockBox> stockBox(const MoveTape& tape) const;
     std::int64_t cut(std::size_t move, State& state) const;
     sim::ToolShape toolOf(int tool) const;
@@ -93,7 +97,8 @@ private:
     void keep(const State& state, std::size_t moves);
     void thin();
 
-    MoveTape m_moves;
+    std::shared_ptr<const MoveTape> m_moves;
+    std::size_t m_cutMoves = 0;  // the moves cut: all of them unless cut short
     check::ToolTable m_tools;
     sim::StockPlan m_plan;
     std::vector<Copy> m_copies;

@@ -97,9 +97,9 @@ std::vector<MeasurementLine> measure(const PartHistory& history, const SlotRun& 
     }
     const sim::HeightField field = simField(part);
     const CuttingTool tool =
-        cuttingTool(firstFeedTool(run.moves), run.tools, history.standInDiameter());
+        cuttingTool(firstFeedTool(*run.moves), run.tools, history.standInDiameter());
     sim::SimReport report;
-    measurePart(field, run.form.intent(), run.origins, tool, report, feedArcs(run.moves));
+    measurePart(field, run.form.intent(), run.origins, tool, report, feedArcs(*run.moves));
     std::vector<MeasurementLine> lines;
     for (const sim::SimReport::ToolDiffers& d : report.toolsDiffer) {
         lines.push_back({toolDiffersText(d), false});
@@ -130,7 +130,8 @@ SlotCheck playSlotText(const SlotText& slot, const check::CheckOptions& options)
         return played;
     }
     run->timeline.setBlockEnds(timer.blockEnds(run->timeline.blocks()));
-    run->moves = MoveTape::centreOf(played.result, told);
+    run->moves =
+        std::make_shared<const MoveTape>(MoveTape::centreOf(played.result, std::move(told)));
     run->tools = played.result.tools;
     run->origins = played.result.summary.localOrigins;
     run->form = slot.form;
@@ -140,7 +141,7 @@ SlotCheck playSlotText(const SlotText& slot, const check::CheckOptions& options)
 
 SlotPart sketchSlotPart(const SlotRun& run, const std::atomic<bool>& cancel) {
     SlotPart part;
-    if (run.moves.moves().size() > kMostSketchedMoves) {
+    if (run.moves->moves().size() > kMostSketchedMoves) {
         return part;
     }
     PartHistory::Limits limits;

@@ -22,7 +22,7 @@ struct MeasurementLine {
 // ends would otherwise hold up its check).
 struct SlotRun {
     Timeline timeline;
-    MoveTape moves;
+    std::shared_ptr<const MoveTape> moves;  // shared with the part cut from them
     check::ToolTable tools;
     std::vector<check::Point3>
         origins;            // the local zeros, where the part is measured without a form

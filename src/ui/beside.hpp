@@ -7,8 +7,21 @@
 #include <functional>
 #include <memory>
 #include <new>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace tesmara::ui {
+
+// What a pool thread frees stays with that thread's allocator, where the
+// window's thread and the other pool threads cannot use it: after the
+// check of a 100,000-hole program that is well over 100 MB. It goes back
+// to the system instead.
+inline void returnFreedMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
 
 // Runs `work` on the shared pool, whose threads (and their memory) serve
 // every window, and hands the result to `deliver` on the thread of
@@ -35,6 +48,7 @@ void runBeside(QObject* context, std::function<T()> work, std::function<void(T)>
             promise->addResult(T{});
         }
         promise->finish();
+        returnFreedMemory();
     });
 }
 

@@ -20,7 +20,7 @@ check::Segment line(check::Point3 from, check::Point3 to) {
 
 // A Ø6 tool plunges to Z-2 and zigzags over a 30 × 30 mm pocket, one move a
 // block, stepping 1 mm deeper after each pass.
-MoveTape pocket() {
+std::shared_ptr<const MoveTape> pocket() {
     MoveTape tape;
     std::int64_t block = 0;
     check::Point3 at{0.0, 0.0, 5.0};
@@ -36,7 +36,7 @@ MoveTape pocket() {
         }
         go({0.0, 0.0, at.z});
     }
-    return tape;
+    return std::make_shared<const MoveTape>(std::move(tape));
 }
 
 check::ToolTable sixMm() {
@@ -63,7 +63,7 @@ TEST(PartHistory, FromCopiesItIsThePartCutFromTheStart) {
     EXPECT_EQ(plain->copies(), 1U);
     EXPECT_GT(copied->copies(), 2U);
     const std::atomic<bool> go{false};
-    const std::int64_t blocks = static_cast<std::int64_t>(pocket().moves().size());
+    const std::int64_t blocks = static_cast<std::int64_t>(pocket()->moves().size());
     for (std::int64_t k = 0; k < blocks; k += 5) {
         const render::PartField a = plain->fieldAt(k, go);
         const render::PartField b = copied->fieldAt(k, go);
@@ -100,7 +100,7 @@ TEST(PartHistory, CancelledOrNothingCutGivesNothing) {
     EXPECT_FALSE(PartHistory::build(pocket(), sixMm(), {}, &stop));
     MoveTape above;
     above.add(line({0.0, 0.0, 5.0}, {10.0, 0.0, 5.0}), 0);
-    EXPECT_FALSE(PartHistory::build(above, sixMm(), {}, nullptr));
+    EXPECT_FALSE(PartHistory::build(std::make_shared<const MoveTape>(above), sixMm(), {}, nullptr));
     const auto built = PartHistory::build(pocket(), {}, {}, nullptr);
     ASSERT_TRUE(built);
     EXPECT_EQ(built->standInTools(), std::vector<int>{1});
