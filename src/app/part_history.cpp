@@ -91,18 +91,19 @@ MoveTape MoveTape::centreOf(const check::CheckResult& result, MoveTape told) {
     if (result.centrePath.empty() || result.centreFirst.size() != result.segments.size() + 1) {
         return told;
     }
-    MoveTape centre;
-    const std::vector<Move>& moves = told.moves();
+    // The moves the result keeps give way to their centre path in place:
+    // beyond them the programmed path stays, and no second tape is made.
+    std::deque<Move>& moves = told.m_moves;
     const std::size_t kept = std::min(result.segments.size(), moves.size());
+    MoveTape centre;
     for (std::size_t i = 0; i < kept; ++i) {
         for (std::uint32_t p = result.centreFirst[i]; p < result.centreFirst[i + 1]; ++p) {
             centre.add(result.centrePath[p], moves[i].block);
         }
     }
-    // Beyond the moves the result keeps, the programmed path.
-    centre.m_moves.insert(centre.m_moves.end(), moves.begin() + static_cast<std::ptrdiff_t>(kept),
-                          moves.end());
-    return centre;
+    moves.erase(moves.begin(), moves.begin() + static_cast<std::ptrdiff_t>(kept));
+    moves.insert(moves.begin(), centre.m_moves.begin(), centre.m_moves.end());
+    return told;
 }
 
 struct PartHistory::State {
@@ -123,10 +124,6 @@ PartHistory::PartHistory(std::shared_ptr<const MoveTape> moves, check::ToolTable
             m_standIns.push_back(tool);
         }
     }
-}
-
-std::span<const MoveTape::Move> PartHistory::cutMoves() const {
-    return std::span(m_moves->moves()).first(m_cutMoves);
 }
 
 sim::ToolShape PartHistory::toolOf(int tool) const {
@@ -266,12 +263,13 @@ render::PartField PartHistory::fieldOf(State state) const {
 }
 
 render::PartField PartHistory::fieldAt(std::int64_t block, const std::atomic<bool>& cancel) const {
-    const std::span<const MoveTape::Move> moves = cutMoves();
+    const std::deque<MoveTape::Move>& moves = m_moves->moves();
+    const auto cutEnd = moves.begin() + static_cast<std::ptrdiff_t>(m_cutMoves);
     const auto end = static_cast<std::size_t>(
-        std::upper_bound(moves.begin(), moves.end(), block,
+        std::upper_bound(moves.begin(), cutEnd, block,
                          [](std::int64_t k, const MoveTape::Move& m) { return k < m.block; }) -
         moves.begin());
-    if (end == moves.size()) {
+    if (end == m_cutMoves) {
         return m_finished;
     }
     const auto after =
@@ -293,7 +291,7 @@ render::PartField PartHistory::fieldAt(std::int64_t block, const std::atomic<boo
 }
 
 std::size_t PartHistory::memoryBytes() const {
-    std::size_t bytes = m_moves->moves().capacity() * sizeof(MoveTape::Move);
+    std::size_t bytes = m_moves->moves().size() * sizeof(MoveTape::Move);
     for (const Copy& c : m_copies) {
         bytes += c.heights.capacity() * sizeof(float) + c.cutBy.capacity() * sizeof(std::int32_t);
     }

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
-#include <span>
 #include <vector>
 
 #include "render/part_field.hpp"
@@ -14,7 +14,9 @@
 namespace tesmara {
 
 // Every move of a run, kept small (a million moves take some 50 MB): the
-// part at a block is cut from them again.
+// part at a block is cut from them again. The moves are kept in pieces, not
+// in one array: an array of millions grown by doubling holds up to three
+// times what it keeps while it grows.
 class MoveTape final : public check::MoveSink {
 public:
     struct Move {
@@ -32,14 +34,14 @@ public:
 
     void move(const check::Segment& segment, const check::Place& place) override;
     void add(const check::Segment& segment, std::int64_t block);
-    const std::vector<Move>& moves() const { return m_moves; }
+    const std::deque<Move>& moves() const { return m_moves; }
     static check::Segment segmentOf(const Move& move);
     // The tool centre where the result has it (compensation applied), else
     // the programmed moves; the blocks from the moves as they were told.
     static MoveTape centreOf(const check::CheckResult& result, MoveTape told);
 
 private:
-    std::vector<Move> m_moves;
+    std::deque<Move> m_moves;
 };
 
 // The simulated stock at every block of a run, for the timeline: copies of
@@ -89,7 +91,6 @@ private:
 
     PartHistory(std::shared_ptr<const MoveTape> moves, check::ToolTable tools,
                 double standInDiameter);
-    std::span<const MoveTape::Move> cutMoves() const;
     std::optional<sim::StockBox> stockBox(const MoveTape& tape) const;
     std::int64_t cut(std::size_t move, State& state) const;
     sim::ToolShape toolOf(int tool) const;

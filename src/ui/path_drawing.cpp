@@ -30,6 +30,7 @@ QPolygonF simplified(const std::vector<double>& xy) {
         }
         points.append(p);
     }
+    points.squeeze();  // a full circle of a small hole keeps a few of its points
     return points;
 }
 
@@ -155,6 +156,7 @@ PathDrawing drawPaths(const check::CheckResult& result, QSize size, double pixel
         return drawing;
     }
     drawing.scene = check::buildScene(result, size.width(), size.height(), check::cutFrame(result));
+    drawing.polylines.reserve(drawing.scene.strokes.size());
     for (const check::Stroke& s : drawing.scene.strokes) {
         drawing.polylines.push_back({simplified(s.xy), qtColour(s.colour), s.dashed, s.wide, s.view,
                                      s.line, s.band, s.filled});
