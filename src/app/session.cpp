@@ -147,8 +147,15 @@ check::CheckOptions previewOptions(const AppState& state) {
 
 SlotCheck checkSlotText(const SlotText& slot, const check::CheckOptions& options) {
     SlotCheck check{{}, slot.slotLines, {}};
-    check.result = checkTimed(slot.text, options, slot.machine, check.machineTime);
+    check.result =
+        checkTimed(slot.text, optionsForText(options, slot.text), slot.machine, check.machineTime);
     return check;
+}
+
+check::CheckOptions optionsForText(check::CheckOptions options, std::string_view text) {
+    const auto lines = static_cast<std::int64_t>(std::count(text.begin(), text.end(), '\n'));
+    options.blockLimit = std::max(options.blockLimit, lines * kBlocksPerLine);
+    return options;
 }
 
 std::optional<SlotCheck> checkProgramSlot(AppState& state, const Operation& op) {

@@ -62,6 +62,12 @@ std::optional<SlotText> slotText(AppState& state, const Operation& op);
 // Reads nothing but its arguments, so the preview runs it beside the window.
 // How the preview runs a program: the run's options with the operator's tool table.
 check::CheckOptions previewOptions(const AppState& state);
+
+// The options for checking `text`: a long program may run more blocks before
+// it is taken for one that never ends. 100,000 holes run some 2.5 million
+// blocks and end; a program that never ends is short, and stops where it did.
+inline constexpr std::int64_t kBlocksPerLine = 8;
+check::CheckOptions optionsForText(check::CheckOptions options, std::string_view text);
 SlotCheck checkSlotText(const SlotText& slot, const check::CheckOptions& options);
 
 // Both at once, with the preview's options.

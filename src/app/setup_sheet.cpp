@@ -6,6 +6,7 @@
 #include <limits>
 #include <map>
 
+#include "app/session.hpp"
 #include "check/sink.hpp"
 
 #include "check/report.hpp"
@@ -271,7 +272,7 @@ SetupSheet buildSetupSheet(const SheetRequest& request) {
     check::ToolCentre centre(request.options.tools, recorder);
     ModesFacts facts;
     check::MoveSink* const listeners[] = {&timer, &centre, &facts};
-    check::run(compiled, request.options, sheet.result, listeners);
+    check::run(compiled, optionsForText(request.options, request.text), sheet.result, listeners);
     sheet.workOffset = facts.workOffsets();
     sheet.safeHeight = safeHeightOf(sheet.result, request.options);
     sheet.programs = programsOf(compiled, sheet.result);

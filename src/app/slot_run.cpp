@@ -123,7 +123,8 @@ SlotCheck playSlotText(const SlotText& slot, const check::CheckOptions& options)
     CycleTimer timer(slot.machine);
     timer.keepBlockTimes();
     const std::array<check::MoveSink*, 3> listeners{&run->timeline, &told, &timer};
-    check::run(check::compileText(slot.text), options, played.result, listeners);
+    check::run(check::compileText(slot.text), optionsForText(options, slot.text), played.result,
+               listeners);
     played.machineTime = timer.time();
     // A cancelled run has nothing worth playing.
     if (played.result.cancelled) {
