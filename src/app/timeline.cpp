@@ -94,8 +94,17 @@ void Timeline::move(const check::Segment& segment, const check::Place& place) {
                           static_cast<float>(segment.end.z)});
 }
 
+// A run of millions of blocks leaves its records up to half empty, grown by
+// doubling; what is kept for the timeline is kept at its size.
 void Timeline::end(check::EndReason reason, std::int64_t) {
     m_end = reason;
+    m_lines.shrink_to_fit();
+    m_writes.shrink_to_fit();
+    m_checkpoints.shrink_to_fit();
+    m_modeTable.shrink_to_fit();
+    m_modeChanges.shrink_to_fit();
+    m_moveBlocks.shrink_to_fit();
+    m_moveEnds.shrink_to_fit();
 }
 
 int Timeline::lineAt(std::int64_t k) const {
