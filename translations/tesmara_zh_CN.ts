@@ -861,4 +861,23 @@
         <translation>内存不足，孔表没有逐孔检查完</translation>
     </message>
 </context>
+<context>
+    <name>tesmara::ui::LastHoles</name>
+    <message>
+        <source>孔表没有保存到 %1，下次运行“上次的值”不能带回它：%2</source>
+        <translation>孔表没有保存到 %1，下次运行“上次的值”不能带回它：%2</translation>
+    </message>
+    <message>
+        <source>内存不足，孔表没有保存到 %1</source>
+        <translation>内存不足，孔表没有保存到 %1</translation>
+    </message>
+    <message>
+        <source>无法读取孔表文件 %1：%2</source>
+        <translation>无法读取孔表文件 %1：%2</translation>
+    </message>
+    <message>
+        <source>孔表文件 %1 已损坏，孔表没有改动：%2</source>
+        <translation>孔表文件 %1 已损坏，孔表没有改动：%2</translation>
+    </message>
+</context>
 </TS>

@@ -28,9 +28,11 @@ inline void returnFreedMemory() {
 // `context`; nothing is delivered once `context` is gone. The work must
 // hold what it reads. Work that runs out of memory delivers an empty `T`
 // (a null pointer, an empty optional), since an exception would end the
-// program on the pool.
+// program on the pool. Work that must keep its order goes to a pool of one
+// thread of its own instead.
 template <typename T>
-void runBeside(QObject* context, std::function<T()> work, std::function<void(T)> deliver) {
+void runBeside(QObject* context, std::function<T()> work, std::function<void(T)> deliver,
+               QThreadPool* pool = QThreadPool::globalInstance()) {
     auto* watcher = new QFutureWatcher<T>(context);
     QObject::connect(watcher, &QFutureWatcherBase::finished, context,
                      [watcher, deliver = std::move(deliver)] {
@@ -40,7 +42,7 @@ void runBeside(QObject* context, std::function<T()> work, std::function<void(T)>
     // The pool takes only copyable tasks, so the promise is shared with it.
     auto promise = std::make_shared<QPromise<T>>();
     watcher->setFuture(promise->future());
-    QThreadPool::globalInstance()->start([promise, work = std::move(work)] {
+    pool->start([promise, work = std::move(work)] {
         promise->start();
         try {
             promise->addResult(work());

@@ -21,6 +21,7 @@
 #include "ui/form.hpp"
 #include "ui/hole_blocks.hpp"
 #include "ui/hole_list_panel.hpp"
+#include "ui/last_holes.hpp"
 #include "ui/preview_pane.hpp"
 #include "ui/program_box.hpp"
 #include "ui/prompts.hpp"
@@ -72,6 +73,8 @@ OperationWindow::OperationWindow(AppState& state, const Operation& op, Prompts& 
         op, prompts, [this] { return formValues(); }, m_canvas);
     connect(m_values, &ValuesBar::fill, this, &OperationWindow::fillForm);
     if (m_holes != nullptr) {
+        m_lastHoles = new LastHoles(op, this);
+        connect(m_lastHoles, &LastHoles::writeFailed, this, &OperationWindow::showProblem);
         // After the bar has filled the form with the same Generate's texts.
         connect(m_values->findChild<QPushButton*>(QStringLiteral("按钮_上次的值")),
                 &QPushButton::clicked, this, &OperationWindow::restoreGeneratedHoles);
@@ -278,6 +281,7 @@ void OperationWindow::onGenerate() {
     m_generatedFields = readFields();
     if (m_holes != nullptr) {
         m_generatedHoles = m_state.window(m_op).holes.revision;
+        m_lastHoles->keep(m_state.window(m_op).generatedHoles);
     }
     m_preview->setStale(false);
     m_preview->showSubprogram(qtText(m_state.window(m_op).calledSubprogram));
@@ -365,16 +369,30 @@ void OperationWindow::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-// "上次的值" also brings back the hole list of the last "生成程序" of this run.
+// "上次的值" also brings back the hole list of the last "生成程序": this run's,
+// else the one an earlier run kept.
 void OperationWindow::restoreGeneratedHoles() {
     WindowState& window = m_state.window(m_op);
-    if (!window.generatedHoles || window.generatedHoles->empty()) {
+    QString problem;
+    std::vector<Hole> holes = window.generatedHoles && !window.generatedHoles->empty()
+                                  ? *window.generatedHoles
+                                  : m_lastHoles->read(problem);
+    if (!problem.isEmpty()) {
+        showProblem(problem);
+    }
+    if (holes.empty()) {
         return;
     }
-    restoreHoles(window.holes, *window.generatedHoles);
+    restoreHoles(window.holes, std::move(holes));
     m_holes->refresh();
     showHoleCount();
     markStale();
+}
+
+void OperationWindow::showProblem(const QString& text) {
+    m_status->setText(text);
+    m_status->setToolTip(text);
+    m_status->setStyleSheet(QStringLiteral("color: rgb(190, 0, 0);"));
 }
 
 // The subprogram written is built from the fields as they are now: when it is
@@ -384,11 +402,8 @@ void OperationWindow::tellWrittenCheck(const QString& before) {
     if (!note) {
         return;
     }
-    const QString text =
-        (before.isEmpty() ? QString() : before + QLatin1Char(' ')) + QString::fromStdString(*note);
-    m_status->setText(text);
-    m_status->setToolTip(text);
-    m_status->setStyleSheet(QStringLiteral("color: rgb(190, 0, 0);"));
+    showProblem((before.isEmpty() ? QString() : before + QLatin1Char(' ')) +
+                QString::fromStdString(*note));
 }
 
 // Said in the window, not in a box the operator must close.

@@ -17,6 +17,7 @@ namespace tesmara::ui {
 
 class CheckRunner;
 class HoleListPanel;
+class LastHoles;
 class PreviewPane;
 class Prompts;
 class ValuesBar;
@@ -100,6 +101,7 @@ private:
     void tellAppend(const AppendReport& report);
     void markStale();
     void restoreGeneratedHoles();
+    void showProblem(const QString& text);
     QString staleNotice() const;
     void tellWrittenCheck(const QString& before);
 
@@ -120,7 +122,8 @@ private:
     QPushButton* m_print = nullptr;  // "打印", where the build can print
     HoleListPanel* m_holes = nullptr;
     ValuesBar* m_values = nullptr;
-    QString m_lastPath;  // the save dialog's last confirmed path, for this opening
+    LastHoles* m_lastHoles = nullptr;  // multi-hole windows: the list kept across runs
+    QString m_lastPath;                // the save dialog's last confirmed path, for this opening
     // What the last "生成程序" was made from, to tell a stale program.
     FieldValues m_generatedFields;
     std::uint64_t m_generatedHoles = 0;

@@ -15,6 +15,7 @@
 #include "app/output.hpp"
 #include "ui/check_runner.hpp"
 #include "ui/form.hpp"
+#include "ui/last_holes.hpp"
 #include "ui/path_view.hpp"
 #include "ui/preview_pane.hpp"
 
@@ -124,6 +125,7 @@ void DesktopTest::TearDown() {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // Closing cancelled every check; none may outlive its test.
     EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(10'000));
+    LastHoles::waitForWrites();  // none may land in the next case's folder
     // The next case of a table starts as after a run that exported everything.
     Workspace(folder()).reset();
 }
