@@ -48,8 +48,8 @@ std::vector<FieldProblemItem> holeItems(const Operation& op, const std::vector<H
 }  // namespace
 
 void showFormCheck(QWidget* window, const Operation& op, const FieldValues& texts,
-                   const std::vector<Hole>& holes, const check::ToolTable& tools,
-                   PreviewPane& pane) {
+                   const std::shared_ptr<const std::vector<Hole>>& holes,
+                   const check::ToolTable& tools, PreviewPane& pane) {
     const ToolDiameter diameter = [&tools](int tool) { return tools.diameter(tool); };
     const auto control = [&op](std::string_view field) {
         return qtText(findField(op, field)->control);
@@ -66,9 +66,9 @@ void showFormCheck(QWidget* window, const Operation& op, const FieldValues& text
     }
     // A few thousand holes are checked in a few milliseconds; more beside the window.
     constexpr std::size_t kHolesAtOnce = 5'000;
-    const bool many = holes.size() > kHolesAtOnce;
+    const bool many = holes->size() > kHolesAtOnce;
     if (!many) {
-        std::vector<FieldProblemItem> found = holeItems(op, holes, texts, diameter);
+        std::vector<FieldProblemItem> found = holeItems(op, *holes, texts, diameter);
         items.insert(items.end(), found.begin(), found.end());
     }
     for (const Field& f : op.fields) {
@@ -80,7 +80,8 @@ void showFormCheck(QWidget* window, const Operation& op, const FieldValues& text
     pane.setFieldProblems(std::move(items));
     if (many) {
         pane.addFieldProblemsLater([&op, holes, texts, tools] {
-            return holeItems(op, holes, texts, [&tools](int tool) { return tools.diameter(tool); });
+            return holeItems(op, *holes, texts,
+                             [&tools](int tool) { return tools.diameter(tool); });
         });
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 #include <vector>
 
 #include "app/form_check.hpp"
@@ -22,9 +23,10 @@ inline constexpr char kFieldWarningProperty[] = "formWarning";
 // field with only warnings an amber one, every other field loses its mark, and the pane lists the
 // problems, then those of the holes in a multi-hole window's list (of a long
 // list when they are found beside the window). No text is changed.
+// The list is shared with the check beside the window, not copied.
 void showFormCheck(QWidget* window, const Operation& op, const FieldValues& texts,
-                   const std::vector<Hole>& holes, const check::ToolTable& tools,
-                   PreviewPane& pane);
+                   const std::shared_ptr<const std::vector<Hole>>& holes,
+                   const check::ToolTable& tools, PreviewPane& pane);
 
 // A problem chosen in the pane: its field takes the focus, its text selected.
 void focusField(QWidget* window, const QString& control);

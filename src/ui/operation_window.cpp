@@ -286,7 +286,8 @@ void OperationWindow::onGenerate() {
     m_preview->setStale(false);
     m_preview->showSubprogram(qtText(m_state.window(m_op).calledSubprogram));
     rememberedValues().saveLast(m_op, formValues());
-    showFormCheck(this, m_op, fields, m_state.window(m_op).holes.holes, m_state.tools, *m_preview);
+    showFormCheck(this, m_op, fields, m_state.window(m_op).generatedHoles, m_state.tools,
+                  *m_preview);
     showProgramSlot();
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 #include <tuple>
+#include <utility>
 
 namespace tesmara::ui {
 
@@ -156,10 +157,14 @@ PathDrawing drawPaths(const check::CheckResult& result, QSize size, double pixel
         return drawing;
     }
     drawing.scene = check::buildScene(result, size.width(), size.height(), check::cutFrame(result));
-    drawing.polylines.reserve(drawing.scene.strokes.size());
-    for (const check::Stroke& s : drawing.scene.strokes) {
+    // The points are kept once, as drawn: 50,000 moves of small circles make
+    // millions of them.
+    std::vector<check::Stroke> strokes = std::exchange(drawing.scene.strokes, {});
+    drawing.polylines.reserve(strokes.size());
+    for (check::Stroke& s : strokes) {
         drawing.polylines.push_back({simplified(s.xy), qtColour(s.colour), s.dashed, s.wide, s.view,
                                      s.line, s.band, s.filled});
+        std::vector<double>().swap(s.xy);
     }
     if (drawing.scene.views.empty() || cancel) {
         return drawing;

@@ -28,10 +28,10 @@ struct PathPolyline {
 // A checked program's moves drawn at one size. Built on any thread: the
 // window's thread adds only the texts.
 struct PathDrawing {
-    check::PlotScene scene;  // no views: nothing to draw
-    std::vector<PathPolyline> polylines;
-    QImage picture;         // the frames and the moves on white; null without views
-    double scaleBar = 0.0;  // mm: top view X, side view Z
+    check::PlotScene scene;               // its views and texts (no views: nothing to draw)
+    std::vector<PathPolyline> polylines;  // the strokes, one each
+    QImage picture;                       // the frames and the moves on white; null without views
+    double scaleBar = 0.0;                // mm: top view X, side view Z
     double depthBar = 0.0;
 };
 

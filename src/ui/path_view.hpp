@@ -47,6 +47,7 @@ public:
     std::optional<std::int64_t> progress() const { return m_progress; }
 
     const check::PlotScene& scene() const { return m_scene; }
+    const std::vector<PathPolyline>& polylines() const { return m_polylines; }
     // The top view's caption: its name and what its marks stand for, only
     // those drawn.
     QString topCaption() const;

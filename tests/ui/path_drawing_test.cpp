@@ -42,7 +42,7 @@ void expectDrawingOf(const PathView& view, const check::CheckResult& result) {
     EXPECT_EQ(view.scene().views[0].minX, expected.scene.views[0].minX);
     EXPECT_EQ(view.scene().views[0].scale, expected.scene.views[0].scale);
     EXPECT_EQ(view.scene().views[0].width, expected.scene.views[0].width);
-    EXPECT_EQ(view.scene().strokes.size(), expected.scene.strokes.size());
+    EXPECT_EQ(view.polylines().size(), expected.polylines.size());
     EXPECT_EQ(view.scaleBarLength(), expected.scaleBar);
 }
 

@@ -92,7 +92,7 @@ public:
             EXPECT_LE(shown->result.segments.size(), check::kMaxDrawnSegments);
         }
         // A program that stops before its first move has nothing to draw.
-        EXPECT_EQ(window->preview()->pathView().scene().strokes.empty(), expected.segments.empty());
+        EXPECT_EQ(window->preview()->pathView().polylines().empty(), expected.segments.empty());
         // The form check's field lines come first.
         QListWidget* list = diagnosticsList(window);
         const int fieldRows = window->preview()->fieldRows();
@@ -137,15 +137,16 @@ TEST_P(EveryWindowPreview, ShowsTheProgramSlotBesideTheForm) {
     // The views are fitted to the cut: every feed move and hole centre lies
     // inside its view, only rapids may run out of it, and the cut fills most
     // of the top view rather than a corner of the way from the reference point.
-    const check::PlotScene& scene = window->preview()->pathView().scene();
+    const PathView& drawn = window->preview()->pathView();
+    const check::PlotScene& scene = drawn.scene();
     QRectF cut;
-    for (const check::Stroke& s : scene.strokes) {
+    for (const PathPolyline& s : drawn.polylines()) {
         const check::View& v = scene.views[static_cast<std::size_t>(s.view)];
         const QRectF frame = QRectF(v.left, v.top, v.width, v.height).adjusted(-1, -1, 1, 1);
-        for (std::size_t i = 0; i < s.xy.size() && !s.dashed; i += 2) {
-            ASSERT_TRUE(frame.contains(s.xy[i], s.xy[i + 1])) << "line " << s.line;
+        for (qsizetype i = 0; i < s.points.size() && !s.dashed; ++i) {
+            ASSERT_TRUE(frame.contains(s.points[i])) << "line " << s.line;
             if (s.view == 0) {
-                cut |= QRectF(s.xy[i], s.xy[i + 1], 0.01, 0.01);
+                cut |= QRectF(s.points[i], QSizeF(0.01, 0.01));
             }
         }
     }
@@ -368,20 +369,20 @@ TEST_F(PreviewTest, ClickingAMoveSelectsItsLine) {
     start();
     OperationWindow* window = generate(kCircleHole, typicalArgs(kCircleHole));
     auto* view = window->preview()->findChild<PathView*>();
-    const auto& strokes = view->scene().strokes;
-    const auto feed = std::find_if(strokes.begin(), strokes.end(), [](const check::Stroke& s) {
-        return !s.dashed && s.line > 0 && s.view == 1;
+    const auto& strokes = view->polylines();
+    const auto feed = std::find_if(strokes.begin(), strokes.end(), [](const PathPolyline& s) {
+        return !s.dashed && s.line > 0 && s.view == 1 && s.points.size() > 1;
     });
     ASSERT_NE(feed, strokes.end());
-    const QPointF at((feed->xy[0] + feed->xy[2]) / 2, (feed->xy[1] + feed->xy[3]) / 2);
+    const QPointF at = (feed->points[0] + feed->points[1]) / 2;
     QTest::mouseClick(view, Qt::LeftButton, {}, at.toPoint());
 
     const int line = view->highlightedLine();
     ASSERT_GT(line, 0);
     // Moves of other lines may pass through the same pixel; the chosen one must.
-    const bool passes = std::any_of(strokes.begin(), strokes.end(), [&](const check::Stroke& s) {
-        for (std::size_t i = 2; s.line == line && i < s.xy.size(); i += 2) {
-            const QLineF piece(s.xy[i - 2], s.xy[i - 1], s.xy[i], s.xy[i + 1]);
+    const bool passes = std::any_of(strokes.begin(), strokes.end(), [&](const PathPolyline& s) {
+        for (qsizetype i = 1; s.line == line && i < s.points.size(); ++i) {
+            const QLineF piece(s.points[i - 1], s.points[i]);
             if (QLineF(piece.p1(), at).length() + QLineF(at, piece.p2()).length() <
                 piece.length() + 2.0) {
                 return true;

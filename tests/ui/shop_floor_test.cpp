@@ -388,7 +388,7 @@ TEST_F(ShopFloorTest, EndlessProgramIsDrawnFromFewMoves) {
     EXPECT_TRUE(result.summary.endless);
     EXPECT_GT(result.summary.moves, static_cast<std::int64_t>(check::kMaxDrawnSegments));
     EXPECT_LT(result.segments.size(), 50u) << "each repeated move once";
-    EXPECT_FALSE(window->preview()->pathView().scene().strokes.empty());
+    EXPECT_FALSE(window->preview()->pathView().polylines().empty());
     closeWindow(window);
 }
 

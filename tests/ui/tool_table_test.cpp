@@ -128,14 +128,14 @@ TEST_F(ToolTableTest, PreviewAsksForTheRadiusThenShowsWhatTheToolLeaves) {
     EXPECT_TRUE(
         summary->text().contains(QStringLiteral("X100 Y-50.5：刀具 Ø10 扫过 Ø0–Ø20，成孔 Ø20")))
         << summary->text().toStdString();
-    const check::PlotScene& scene = pane->pathView().scene();
-    const auto count = [&scene](auto pred) {
-        return std::count_if(scene.strokes.begin(), scene.strokes.end(), pred);
+    const std::vector<PathPolyline>& strokes = pane->pathView().polylines();
+    const auto count = [&strokes](auto pred) {
+        return std::count_if(strokes.begin(), strokes.end(), pred);
     };
-    EXPECT_GT(count([](const check::Stroke& s) { return s.band > 0.0 && s.view == 0; }), 0);
-    EXPECT_GT(count([](const check::Stroke& s) { return s.filled && s.view == 1; }), 0);
-    EXPECT_GT(count([](const check::Stroke& s) {
-                  return s.colour.b == check::kToolCentreColour.b && s.line > 0;
+    EXPECT_GT(count([](const PathPolyline& s) { return s.band > 0.0 && s.view == 0; }), 0);
+    EXPECT_GT(count([](const PathPolyline& s) { return s.filled && s.view == 1; }), 0);
+    EXPECT_GT(count([](const PathPolyline& s) {
+                  return s.colour.blue() == check::kToolCentreColour.b && s.line > 0;
               }),
               0);
 }
