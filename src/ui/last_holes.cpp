@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
+#include <QThread>
 #include <QThreadPool>
 #include <filesystem>
 #include <optional>
@@ -23,12 +24,15 @@ namespace tesmara::ui {
 namespace {
 
 // One thread: the lists are written in the order they were made, so an
-// older list never lands over a newer one.
+// older list never lands over a newer one. It runs when nothing else wants
+// the processor, so that a list of megabytes does not slow the window on a
+// machine of two cores.
 QThreadPool* writers() {
     static QPointer<QThreadPool> pool;
     if (pool.isNull()) {
         pool = new QThreadPool(QCoreApplication::instance());
         pool->setMaxThreadCount(1);
+        pool->setThreadPriority(QThread::IdlePriority);
     }
     return pool;
 }
