@@ -115,10 +115,13 @@ public:
             promise->finish();
         });
     }
-    ~PendingProgram() override {
+    // Gives the box back as it was, for another program; a closed box takes
+    // its children with it and is not touched.
+    void withdraw() {
         if (!m_settled) {
             m_box->setReadOnly(m_readOnly);
         }
+        delete this;
     }
 
     // Shows the document, waiting for it if need be; the box is left
@@ -177,7 +180,9 @@ std::vector<PendingProgram*> pendingPrograms(const QPlainTextEdit* box) {
 }  // namespace
 
 void showProgramText(QPlainTextEdit* box, std::string_view program) {
-    qDeleteAll(pendingPrograms(box));
+    for (PendingProgram* pending : pendingPrograms(box)) {
+        pending->withdraw();
+    }
     const int group = lineCount(program) > kLinesAlone ? kGroupedLines : 1;
     box->setProperty(kLinesPerBlock, group);
     if (group == 1) {
