@@ -1,15 +1,18 @@
 // The stock simulation: the ten typical programs at the default cell, the
-// million-block ring groove, a 200 × 200 mm stock at 0.05 mm, and the cells
-// the sweep touches per second beside a plain pass over the same field.
+// million-block ring groove, a 200 × 200 mm stock at 0.05 mm, the gouge
+// looked for among many holes, and the cells the sweep touches per second
+// beside a plain pass over the same field.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/output.hpp"
+#include "sim/measure.hpp"
 #include "sim/simulation.hpp"
 
 namespace tesmara {
@@ -115,6 +118,43 @@ void largeStockField(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(cells), benchmark::Counter::kIsRate);
 }
 BENCHMARK(largeStockField)->Unit(benchmark::kMillisecond);
+
+// The gouge looked for about state.range(0) holes of Ø6 on a 2 mm pitch,
+// every one cut, over a field of a million cells: bucketed as the preview
+// does, and (1,000 holes) every hole tried at every cut cell.
+void gougeAmongHoles(benchmark::State& state) {
+    const auto holes = state.range(0);
+    const auto side = static_cast<std::int64_t>(std::ceil(std::sqrt(static_cast<double>(holes))));
+    sim::HeightField field(0.0, 0.0, 8.0 * static_cast<double>(side) / 1000.0, 1000, 1000, 0.0F,
+                           -10.0F);
+    std::vector<sim::FormFeature> features;
+    for (std::int64_t i = 0; i < holes; ++i) {
+        sim::FormFeature f;
+        f.x = 4.0 + 8.0 * static_cast<double>(i % side);
+        f.y = 4.0 + 8.0 * static_cast<double>(i / side);
+        f.diameter = 6.0;
+        f.depth = 2.0;
+        features.push_back(f);
+    }
+    for (std::int64_t r = 0; r < field.rows(); ++r) {
+        for (std::int64_t c = 0; c < field.columns(); ++c) {
+            if (std::hypot(std::fmod(field.xOf(c), 8.0) - 4.0,
+                           std::fmod(field.yOf(r), 8.0) - 4.0) <= 3.0) {
+                field.rowData(r)[c] = -2.0F;
+            }
+        }
+    }
+    const std::int64_t bucket =
+        state.range(1) != 0 ? sim::kGougeBucketCells : std::int64_t{1} << 40;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(sim::findGouge(field, features, 6.0, bucket));
+    }
+    state.SetItemsProcessed(state.iterations() * holes);
+}
+BENCHMARK(gougeAmongHoles)
+    ->ArgsProduct({{1'000, 10'000, 100'000}, {1}})
+    ->Args({1'000, 0})
+    ->Unit(benchmark::kMillisecond);
 
 // What memory allows: one std::min pass over a field of the same 16 M cells.
 void plainMinPass(benchmark::State& state) {

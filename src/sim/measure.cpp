@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <numeric>
+#include <span>
+#include <utility>
 
 namespace tesmara::sim {
 
@@ -10,7 +13,6 @@ namespace {
 
 constexpr int kRays = 72;
 constexpr double kLevelBelow = 0.01;  // mm: a cell lower than this is cut
-constexpr double kDepthTolerance = 0.01;
 constexpr std::size_t kMostRidges = 10;
 
 struct Round {
@@ -294,7 +296,7 @@ std::optional<double> climbTop(std::span<const SimMove> moves, double x, double 
 }
 
 std::vector<Measurement> measureFeatures(const HeightField& field,
-                                         const std::vector<FormFeature>& features,
+                                         std::span<const FormFeature> features,
                                          std::span<const SimMove> moves) {
     std::vector<Measurement> out;
     if (field.empty()) {
@@ -344,71 +346,6 @@ std::vector<Measurement> measureAround(const HeightField& field, double x, doubl
         m.groove(feature);  // an island at the centre: a groove about it
     }
     return out;
-}
-
-namespace {
-
-// How far below what the feature allows the cell at (x, y) is cut; 0 within it,
-// nullopt when the feature does not reach there.
-std::optional<double> excess(const FormFeature& f, double x, double y, float h, float top,
-                             double tool, double slack) {
-    const double r = std::hypot(x - f.x, y - f.y);
-    const double floor = -f.depth - kDepthTolerance;
-    const auto below = [&](double allowed) { return std::max(0.0, allowed - h); };
-    switch (f.kind) {
-        case FeatureKind::Hole:
-        case FeatureKind::AngledHole:
-        case FeatureKind::Thread:
-            return r <= f.diameter / 2 + slack ? std::optional(below(floor)) : std::nullopt;
-        case FeatureKind::Groove:
-            if (r < f.innerDiameter / 2 - slack) {
-                return below(top - kDepthTolerance);  // the island stays
-            }
-            return r <= f.outerDiameter / 2 + slack ? std::optional(below(floor)) : std::nullopt;
-        case FeatureKind::Face:
-        case FeatureKind::LongFace: {
-            const double half = tool / 2 + slack;
-            const double y0 = f.kind == FeatureKind::Face ? f.y : f.yFrom;
-            const double y1 = f.kind == FeatureKind::Face ? f.y : f.yTo;
-            const bool inside =
-                x >= f.x - half && x <= f.x + f.length + half && y >= y0 - half && y <= y1 + half;
-            return inside ? std::optional(below(floor)) : std::nullopt;
-        }
-    }
-    return std::nullopt;
-}
-
-}  // namespace
-
-std::optional<Gouge> findGouge(const HeightField& field, const std::vector<FormFeature>& features,
-                               double toolDiameter) {
-    if (field.empty() || features.empty()) {
-        return std::nullopt;
-    }
-    const double slack = 1.5 * field.cell();
-    const float top = field.top();
-    Gouge worst;
-    for (std::int64_t r = 0; r < field.rows(); ++r) {
-        const float* row = field.rowData(r);
-        for (std::int64_t c = 0; c < field.columns(); ++c) {
-            if (row[c] >= top - kDepthTolerance) {
-                continue;
-            }
-            const double x = field.xOf(c), y = field.yOf(r);
-            std::optional<double> least;
-            for (const FormFeature& f : features) {
-                const auto e = excess(f, x, y, row[c], top, toolDiameter, slack);
-                if (e && (!least || *e < *least)) {
-                    least = e;
-                }
-            }
-            const double depth = least ? *least : top - row[c];
-            if (depth > worst.depth) {
-                worst = {x, y, depth};
-            }
-        }
-    }
-    return worst.depth > kDepthTolerance ? std::optional(worst) : std::nullopt;
 }
 
 std::string_view quantityName(Quantity quantity, Language language) {

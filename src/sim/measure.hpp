@@ -70,11 +70,14 @@ struct Measurement {
     }
 };
 
+// Depths closer than this are the same: a cut this shallow is no cut.
+inline constexpr double kDepthTolerance = 0.01;  // mm
+
 // Measures each feature on the field: what the form asks beside what was cut.
 // What the field cannot show (a thread's climb, which a tool standing in its
 // own cut leaves no mark of) comes from the moves when they are given.
 std::vector<Measurement> measureFeatures(const HeightField& field,
-                                         const std::vector<FormFeature>& features,
+                                         std::span<const FormFeature> features,
                                          std::span<const SimMove> moves = {});
 
 // The highest a feed arc about (x, y) on the largest such circle reached:
@@ -92,8 +95,12 @@ struct Gouge {
     double y = 0.0;
     double depth = 0.0;
 };
+// Each cut cell is judged against the features that reach its bucket of
+// cells only; a bucket as large as the field tries every feature everywhere.
+inline constexpr std::int64_t kGougeBucketCells = 16;
 std::optional<Gouge> findGouge(const HeightField& field, const std::vector<FormFeature>& features,
-                               double toolDiameter);
+                               double toolDiameter,
+                               std::int64_t cellsPerBucket = kGougeBucketCells);
 
 std::string_view quantityName(Quantity quantity, Language language);
 
