@@ -14,15 +14,17 @@ namespace tesmara {
 
 namespace {
 
-enum class MeasureText { Gouge, ToolDiffers };
+enum class MeasureText { Gouge, ToolDiffers, FirstMeasured };
 
 constexpr TextRow<MeasureText> kRows[] = {
     {MeasureText::Gouge, "material removed outside the feature: X{0} Y{1}, {2} mm deep",
      "在特征之外切除了材料：X{0} Y{1}，深 {2} mm"},
     {MeasureText::ToolDiffers, "the form plans for a tool of Ø{1}, T{0} is Ø{2}: cut with T{0}",
      "表单按 Ø{1} 的刀具编程，T{0} 为 Ø{2}：按 T{0} 模拟"},
+    {MeasureText::FirstMeasured, "only the first {0} of the {1} features are measured",
+     "只测量了前 {0} 个特征（共 {1} 个）"},
 };
-static_assert(rowsIndexedByKey(kRows, 2), "one row per text, indexed by it");
+static_assert(rowsIndexedByKey(kRows, 3), "one row per text, indexed by it");
 
 std::string mm(double v) {
     return check::formatShort(v, 3);
@@ -167,7 +169,8 @@ std::optional<int> firstFeedTool(const std::vector<sim::SimMove>& moves) {
 
 void measurePart(const sim::HeightField& field, const FormIntent& form,
                  const std::vector<check::Point3>& origins, const CuttingTool& tool,
-                 sim::SimReport& report, std::span<const sim::SimMove> moves) {
+                 sim::SimReport& report, std::span<const sim::SimMove> moves,
+                 std::size_t mostMeasured) {
     report.features = form.features;
     if (form.features.empty()) {
         measureAtOrigins(field, origins, report);
@@ -181,7 +184,9 @@ void measurePart(const sim::HeightField& field, const FormIntent& form,
         }
         f.toolDiameter = tool.diameter;
     }
-    report.measurements = sim::measureFeatures(field, report.features, moves);
+    const std::span<const sim::FormFeature> measured(report.features);
+    report.measurements =
+        sim::measureFeatures(field, measured.first(std::min(mostMeasured, measured.size())), moves);
     report.gouge = sim::findGouge(field, report.features, tool.diameter);
 }
 
@@ -205,6 +210,15 @@ std::string toolDiffersText(const sim::SimReport::ToolDiffers& differs) {
     const std::vector<std::string> args{std::to_string(differs.tool), mm(differs.form),
                                         mm(differs.table)};
     return fillTemplate(textOf(kRows, MeasureText::ToolDiffers, Language::Chinese), args);
+}
+
+std::optional<std::string> measuredFewerText(const FormIntent& form, std::size_t mostMeasured) {
+    if (form.features.size() <= mostMeasured) {
+        return std::nullopt;
+    }
+    const std::vector<std::string> args{std::to_string(mostMeasured),
+                                        std::to_string(form.features.size())};
+    return fillTemplate(textOf(kRows, MeasureText::FirstMeasured, Language::Chinese), args);
 }
 
 std::string gougeText(const sim::Gouge& gouge) {

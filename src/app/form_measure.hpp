@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <memory>
 #include <optional>
 #include <span>
@@ -57,9 +58,19 @@ std::optional<int> firstFeedTool(const std::vector<sim::SimMove>& moves);
 // differ: against the form's features when there are any (each judged with
 // the tool that cut it), else a round cut about each of the run's local zeros.
 // The moves that cut the part tell what the field cannot (a thread's climb).
+// Only the first `mostMeasured` features are measured; the gouge is looked
+// for about all of them.
 void measurePart(const sim::HeightField& field, const FormIntent& form,
                  const std::vector<check::Point3>& origins, const CuttingTool& tool,
-                 sim::SimReport& report, std::span<const sim::SimMove> moves);
+                 sim::SimReport& report, std::span<const sim::SimMove> moves,
+                 std::size_t mostMeasured = std::numeric_limits<std::size_t>::max());
+
+// What the preview and the sheet measure at most: each feature takes some
+// milliseconds, and a list of a hundred thousand holes is not read.
+inline constexpr std::size_t kMostMeasured = 500;
+
+// "只测量了前 500 个特征（共 100000 个）", or nothing when all were measured.
+std::optional<std::string> measuredFewerText(const FormIntent& form, std::size_t mostMeasured);
 
 // Where a measurement was taken: its feature's or local zero's centre.
 check::Point3 measuredPlace(const sim::SimReport& report, const sim::Measurement& m);

@@ -241,7 +241,7 @@ void addPart(const sim::MoveList& moves, const check::CheckResult& result, const
     sim::SimReport report;
     measurePart(outcome->field, form, result.summary.localOrigins,
                 cuttingTool(firstFeedTool(moves.moves), moves.tools, outcome->nominalDiameter),
-                report, moves.moves);
+                report, moves.moves, kMostMeasured);
     for (const sim::SimReport::ToolDiffers& d : report.toolsDiffer) {
         sheet.partNotes.push_back(toolDiffersText(d));
     }
@@ -254,6 +254,9 @@ void addPart(const sim::MoveList& moves, const check::CheckResult& result, const
     }
     if (report.gouge) {
         sheet.partNotes.push_back(gougeText(*report.gouge));
+    }
+    if (auto fewer = measuredFewerText(form, kMostMeasured)) {
+        sheet.partNotes.push_back(std::move(*fewer));
     }
 }
 

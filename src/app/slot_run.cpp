@@ -99,7 +99,8 @@ std::vector<MeasurementLine> measure(const PartHistory& history, const SlotRun& 
     const CuttingTool tool =
         cuttingTool(firstFeedTool(*run.moves), run.tools, history.standInDiameter());
     sim::SimReport report;
-    measurePart(field, run.form.intent(), run.origins, tool, report, feedArcs(*run.moves));
+    measurePart(field, run.form.intent(), run.origins, tool, report, feedArcs(*run.moves),
+                kMostMeasured);
     std::vector<MeasurementLine> lines;
     for (const sim::SimReport::ToolDiffers& d : report.toolsDiffer) {
         lines.push_back({toolDiffersText(d), false});
@@ -109,6 +110,9 @@ std::vector<MeasurementLine> measure(const PartHistory& history, const SlotRun& 
     }
     if (report.gouge) {
         lines.push_back({gougeText(*report.gouge), false});
+    }
+    if (auto fewer = measuredFewerText(run.form.intent(), kMostMeasured)) {
+        lines.push_back({std::move(*fewer), true});
     }
     return lines;
 }

@@ -1,9 +1,10 @@
 // What a form asks of the part, as the preview and the sheet measure it: a
 // multi-hole window's list gives a feature per hole, each with the texts
 // that hole had, and the shared intent is worked out once however many
-// threads ask for it.
+// threads ask for it. A long list is measured in part and judged whole.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <thread>
 #include <vector>
 
@@ -52,6 +53,37 @@ TEST(FormIntent, EachHoleIsAFeatureWithItsOwnTexts) {
     ASSERT_EQ(shared.intent().features.size(), 2u);
     EXPECT_DOUBLE_EQ(shared.intent().features[1].diameter, 16.0);
     EXPECT_TRUE(SharedFormIntent().intent().features.empty()) << "no form, nothing asked";
+}
+
+// Three holes cut as asked, the first two measured: the third is still part
+// of the form, so its cut is no gouge, and the list says what was left out.
+TEST(FormIntent, ALongListIsMeasuredInPartAndJudgedWhole) {
+    FormIntent form;
+    sim::HeightField field(0.0, 0.0, 0.1, 400, 100, 0.0F, -10.0F);
+    for (const double x : {5.0, 20.0, 35.0}) {
+        sim::FormFeature hole;
+        hole.x = x;
+        hole.y = 5.0;
+        hole.diameter = 6.0;
+        hole.depth = 2.0;
+        form.features.push_back(hole);
+        for (std::int64_t r = 0; r < field.rows(); ++r) {
+            for (std::int64_t c = 0; c < field.columns(); ++c) {
+                if (std::hypot(field.xOf(c) - x, field.yOf(r) - 5.0) <= 3.0) {
+                    field.rowData(r)[c] = -2.0F;
+                }
+            }
+        }
+    }
+    sim::SimReport report;
+    measurePart(field, form, {}, {1, 6.0}, report, {}, 2);
+    ASSERT_FALSE(report.measurements.empty());
+    for (const sim::Measurement& m : report.measurements) {
+        EXPECT_LT(m.feature, 2u) << "only the first two are measured";
+    }
+    EXPECT_FALSE(report.gouge) << "the third hole is the form's, not a gouge";
+    EXPECT_EQ(measuredFewerText(form, 2), "只测量了前 2 个特征（共 3 个）");
+    EXPECT_EQ(measuredFewerText(form, 3), std::nullopt);
 }
 
 }  // namespace
