@@ -15,10 +15,6 @@ namespace {
 constexpr QColor kFrameColour{221, 221, 221};
 constexpr double kSubPixel = 0.5;  // points closer than this to the last one are not drawn
 
-QColor qtColour(check::Rgb c) {
-    return {c.r, c.g, c.b};
-}
-
 // The stroke's points in pixels, leaving out those that would not show.
 QPolygonF simplified(const std::vector<double>& xy) {
     QPolygonF points;
@@ -136,6 +132,10 @@ QImage pictureOf(const PathDrawing& drawing, QSize size, double pixelRatio,
 }
 
 }  // namespace
+
+QColor qtColour(check::Rgb c) {
+    return {c.r, c.g, c.b};
+}
 
 QRectF clipRectOf(const check::View& v) {
     return QRectF(v.left, v.top, v.width, v.height).adjusted(-2, -2, 2, 2);

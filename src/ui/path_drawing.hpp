@@ -41,6 +41,8 @@ PathDrawing drawPaths(const check::CheckResult& result, QSize size, double pixel
 
 // A little wider than the view, so that a line on its edge is not cut in half.
 QRectF clipRectOf(const check::View& v);
+// A plot colour as the painter takes it.
+QColor qtColour(check::Rgb c);
 QPen strokePen(const QColor& colour, double width, bool dashed);
 
 }  // namespace tesmara::ui

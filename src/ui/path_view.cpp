@@ -6,9 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <map>
 #include <optional>
-#include <tuple>
 
 #include "check/text/format.hpp"
 #include "ui/beside.hpp"
@@ -34,10 +32,6 @@ double distanceToSegment(const QPointF& p, const QPointF& a, const QPointF& b) {
         length2 > 0.0 ? std::clamp(QPointF::dotProduct(p - a, ab) / length2, 0.0, 1.0) : 0.0;
     const QPointF d = p - (a + t * ab);
     return std::hypot(d.x(), d.y());
-}
-
-QColor qtColour(check::Rgb c) {
-    return {c.r, c.g, c.b};
 }
 
 double distanceToArc(const QPointF& p, const QPointF& centre, double radius) {
