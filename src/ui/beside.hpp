@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QFutureWatcher>
 #include <QObject>
+#include <QPointer>
 #include <QPromise>
+#include <QThread>
 #include <QThreadPool>
 #include <functional>
 #include <memory>
@@ -22,6 +25,28 @@ inline void returnFreedMemory() {
     malloc_trim(0);
 #endif
 }
+
+// A thread of its own, for work that keeps its order and must not wait
+// behind the shared pool's checks and drawings: made on first use, ended
+// with the application.
+class OwnThread {
+public:
+    explicit OwnThread(QThread::Priority priority = QThread::InheritPriority)
+        : m_priority(priority) {}
+
+    QThreadPool* pool() {
+        if (m_pool.isNull()) {
+            m_pool = new QThreadPool(QCoreApplication::instance());
+            m_pool->setMaxThreadCount(1);
+            m_pool->setThreadPriority(m_priority);
+        }
+        return m_pool;
+    }
+
+private:
+    QThread::Priority m_priority;
+    QPointer<QThreadPool> m_pool;
+};
 
 // Runs `work` on the shared pool, whose threads (and their memory) serve
 // every window, and hands the result to `deliver` on the thread of

@@ -3,9 +3,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QPointer>
-#include <QThread>
-#include <QThreadPool>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -28,13 +25,8 @@ namespace {
 // the processor, so that a list of megabytes does not slow the window on a
 // machine of two cores.
 QThreadPool* writers() {
-    static QPointer<QThreadPool> pool;
-    if (pool.isNull()) {
-        pool = new QThreadPool(QCoreApplication::instance());
-        pool->setMaxThreadCount(1);
-        pool->setThreadPriority(QThread::IdlePriority);
-    }
-    return pool;
+    static OwnThread writer(QThread::IdlePriority);
+    return writer.pool();
 }
 
 QString reasonText(const FileFailure& failure) {

@@ -1,18 +1,18 @@
 #include "ui/program_box.hpp"
 
-#include <QCoreApplication>
 #include <QFutureWatcher>
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPromise>
 #include <QTextBlock>
-#include <QThreadPool>
 #include <algorithm>
 #include <memory>
 #include <new>
 #include <utility>
 #include <vector>
+
+#include "ui/beside.hpp"
 
 namespace tesmara::ui {
 
@@ -150,15 +150,10 @@ public:
     }
 
 private:
-    // The pool's own thread: the shared pool may be busy with checks and
-    // drawings for seconds.
+    // The shared pool may be busy with checks and drawings for seconds.
     static QThreadPool* builders() {
-        static QPointer<QThreadPool> pool;
-        if (pool.isNull()) {
-            pool = new QThreadPool(QCoreApplication::instance());
-            pool->setMaxThreadCount(1);
-        }
-        return pool;
+        static OwnThread builder;
+        return builder.pool();
     }
 
     QPlainTextEdit* m_box;
