@@ -285,7 +285,7 @@ SetupSheet buildSetupSheet(const SheetRequest& request) {
         sheet.time = timer.time();
     }
     sheet.feedTimeAtF = sheet.result.summary.cycleSeconds;
-    addPart(moves, sheet.result, request.form, sheet);
+    addPart(moves, sheet.result, request.form.intent(), sheet);
     for (const check::Diagnostic& d : sheet.result.diagnostics) {
         sheet.diagnostics.push_back(
             std::string(d.severity == check::Severity::Error ? "错误" : "警告") + "  " +

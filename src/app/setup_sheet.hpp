@@ -85,7 +85,7 @@ struct SheetRequest {
     check::CheckOptions options;
     MachineProfile machine;
     std::string machineSource;
-    FormIntent form;  // what the part is measured against; empty: about the local zeros
+    SharedFormIntent form;  // what the part is measured against; no form: about the local zeros
 };
 
 // Runs the text and gathers what the sheet shows.

@@ -29,7 +29,7 @@ std::optional<SheetRequest> windowSheetRequest(AppState& state, const Operation&
     }
     SheetRequest request = baseRequest(state, std::string(op.title));
     request.text = std::move(slot->text);
-    request.form = slot->form.intent();
+    request.form = std::move(slot->form);
     return request;
 }
 
