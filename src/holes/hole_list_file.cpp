@@ -1,9 +1,9 @@
 #include "holes/hole_list_file.hpp"
 
-#include <charconv>
 #include <cstddef>
 #include <optional>
 
+#include "base/number_read.hpp"
 #include "base/utf8.hpp"
 #include "operations/multi/multi_hole.hpp"
 
@@ -148,13 +148,11 @@ std::optional<HoleListFault> readVersion(std::string_view line) {
         return fault(1, HoleListError::NotHoleList);
     }
     const std::string_view version = line.substr(prefix.size());
-    int number = 0;
-    const auto [end, error] =
-        std::from_chars(version.data(), version.data() + version.size(), number);
-    if (error != std::errc() || end != version.data() + version.size() || number < 1) {
+    const std::optional<int> number = wholeNumber<int>(version);
+    if (!number || *number < 1) {
         return fault(1, HoleListError::NotHoleList);
     }
-    if (number > kHoleListVersion) {
+    if (*number > kHoleListVersion) {
         return fault(1, HoleListError::NewerVersion, {std::string(version)});
     }
     return std::nullopt;
