@@ -64,7 +64,7 @@ std::optional<SlotText> slotText(AppState& state, const Operation& op);
 check::CheckOptions previewOptions(const AppState& state);
 
 // The options for checking `text`: a long program may run more blocks before
-// it is taken for one that never ends. 100,000 holes run some 2.5 million
+// it is taken for one that never ends. 100,000 holes run some 4.4 million
 // blocks and end; a program that never ends is short, and stops where it did.
 inline constexpr std::int64_t kBlocksPerLine = 8;
 check::CheckOptions optionsForText(check::CheckOptions options, std::string_view text);
