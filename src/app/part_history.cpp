@@ -196,10 +196,6 @@ std::shared_ptr<const PartHistory> PartHistory::build(std::shared_ptr<const Move
                                  plan->rows, static_cast<float>(plan->stock.top),
                                  static_cast<float>(plan->stock.bottom)),
                 std::vector<std::int32_t>(static_cast<std::size_t>(plan->cells()), -1)};
-    const std::size_t copyBytes =
-        static_cast<std::size_t>(plan->cells()) * (sizeof(float) + sizeof(std::int32_t));
-    const std::size_t most =
-        std::max<std::size_t>(2, limits.copyBytes / std::max<std::size_t>(copyBytes, 1));
     std::int64_t perCopy = limits.visitsPerCopy;
     std::int64_t sinceCopy = 0;
     std::int64_t spent = 0;
@@ -220,8 +216,8 @@ std::shared_ptr<const PartHistory> PartHistory::build(std::shared_ptr<const Move
         if (sinceCopy >= perCopy) {
             history->keep(state, i + 1);
             sinceCopy = 0;
-            // Too many copies: every other one goes, and they come half as often.
-            if (history->m_copies.size() >= most) {
+            // Copies past the budget: every other one goes, and they come half as often.
+            if (history->m_copies.size() > 2 && history->copyBytes() > limits.copyBytes) {
                 history->thin();
                 perCopy *= 2;
             }
@@ -232,8 +228,35 @@ std::shared_ptr<const PartHistory> PartHistory::build(std::shared_ptr<const Move
 }
 
 void PartHistory::keep(const State& state, std::size_t moves) {
-    const float* first = state.field.rowData(0);
-    m_copies.push_back({moves, std::vector<float>(first, first + m_plan.cells()), state.cutBy});
+    const float* heights = state.field.rowData(0);
+    std::vector<Run> runs;
+    for (std::size_t i = 0; i < state.cutBy.size(); ++i) {
+        if (runs.empty() || runs.back().height != heights[i] ||
+            runs.back().cutBy != state.cutBy[i]) {
+            runs.push_back({heights[i], state.cutBy[i], 0});
+        }
+        ++runs.back().cells;
+    }
+    runs.shrink_to_fit();
+    m_copies.push_back({moves, std::move(runs)});
+}
+
+void PartHistory::restore(const Copy& copy, State& state) const {
+    float* heights = state.field.rowData(0);
+    std::size_t i = 0;
+    for (const Run& run : copy.runs) {
+        std::fill_n(heights + i, run.cells, run.height);
+        std::fill_n(state.cutBy.begin() + static_cast<std::ptrdiff_t>(i), run.cells, run.cutBy);
+        i += run.cells;
+    }
+}
+
+std::size_t PartHistory::copyBytes() const {
+    std::size_t bytes = 0;
+    for (const Copy& c : m_copies) {
+        bytes += c.bytes();
+    }
+    return bytes;
 }
 
 void PartHistory::thin() {
@@ -279,8 +302,8 @@ render::PartField PartHistory::fieldAt(std::int64_t block, const std::atomic<boo
     State state{sim::HeightField(m_plan.stock.x0, m_plan.stock.y0, m_plan.cell, m_plan.columns,
                                  m_plan.rows, static_cast<float>(m_plan.stock.top),
                                  static_cast<float>(m_plan.stock.bottom)),
-                from.cutBy};
-    std::copy(from.heights.begin(), from.heights.end(), state.field.rowData(0));
+                std::vector<std::int32_t>(static_cast<std::size_t>(m_plan.cells()))};
+    restore(from, state);
     for (std::size_t i = from.moves; i < end; ++i) {
         if (i % kCancelEvery == 0 && cancel.load(std::memory_order_relaxed)) {
             return {};
@@ -291,11 +314,7 @@ render::PartField PartHistory::fieldAt(std::int64_t block, const std::atomic<boo
 }
 
 std::size_t PartHistory::memoryBytes() const {
-    std::size_t bytes = m_moves->moves().size() * sizeof(MoveTape::Move);
-    for (const Copy& c : m_copies) {
-        bytes += c.heights.capacity() * sizeof(float) + c.cutBy.capacity() * sizeof(std::int32_t);
-    }
-    return bytes;
+    return m_moves->moves().size() * sizeof(MoveTape::Move) + copyBytes();
 }
 
 }  // namespace tesmara

@@ -48,13 +48,15 @@ private:
 // the field taken along the run within a memory budget, and the moves after
 // the nearest copy cut again to reach a block between two. Each cell also
 // keeps the block that last lowered it, to name it when the part is clicked.
+// A copy keeps its cells as runs of equal ones: a part is mostly uncut stock
+// and floors cut by one move, so a copy takes a fraction of the field.
 class PartHistory {
 public:
     static constexpr double kStandInDiameter = 10.0;
 
     struct Limits {
-        std::int64_t maxCells = 1'000'000;    // the field's resolution is chosen within it
-        std::size_t copyBytes = 120'000'000;  // all copies together
+        std::int64_t maxCells = 1'000'000;   // the field's resolution is chosen within it
+        std::size_t copyBytes = 32'000'000;  // all copies together
         // Cell visits worth a new copy: about what a move of the timeline may cut again.
         std::int64_t visitsPerCopy = 4'000'000;
         // Cell visits at most: a program that never ends stops being cut there.
@@ -82,12 +84,18 @@ public:
     std::size_t memoryBytes() const;
 
 private:
+    struct State;
+    // Cells alike in a row (row after row): a height, its cutter, how many.
+    struct Run {
+        float height = 0.0F;
+        std::int32_t cutBy = -1;
+        std::uint32_t cells = 0;
+    };
     struct Copy {
         std::size_t moves = 0;  // moves cut into it
-        std::vector<float> heights;
-        std::vector<std::int32_t> cutBy;
+        std::vector<Run> runs;
+        std::size_t bytes() const { return runs.capacity() * sizeof(Run); }
     };
-    struct State;
 
     PartHistory(std::shared_ptr<const MoveTape> moves, check::ToolTable tools,
                 double standInDiameter);
@@ -96,6 +104,8 @@ private:
     sim::ToolShape toolOf(int tool) const;
     render::PartField fieldOf(State state) const;
     void keep(const State& state, std::size_t moves);
+    void restore(const Copy& copy, State& state) const;
+    std::size_t copyBytes() const;
     void thin();
 
     std::shared_ptr<const MoveTape> m_moves;

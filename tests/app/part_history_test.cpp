@@ -51,24 +51,36 @@ double heightAt(const render::PartField& f, double x, double y) {
     return f.heightAt(r * f.shape.columns + c);
 }
 
+// A copy every 2,000 cell visits: within a roomy budget they all stay, within
+// a tight one they are thinned out as the run goes, down to the first two.
 TEST(PartHistory, FromCopiesItIsThePartCutFromTheStart) {
     PartHistory::Limits fromStart;
     fromStart.visitsPerCopy = std::numeric_limits<std::int64_t>::max();
-    PartHistory::Limits copies;
-    copies.visitsPerCopy = 2'000;
-    copies.copyBytes = 40'000'000;  // five copies: they are thinned out as the run goes
     const auto plain = PartHistory::build(pocket(), sixMm(), fromStart, nullptr);
-    const auto copied = PartHistory::build(pocket(), sixMm(), copies, nullptr);
-    ASSERT_TRUE(plain && copied);
+    ASSERT_TRUE(plain);
     EXPECT_EQ(plain->copies(), 1U);
-    EXPECT_GT(copied->copies(), 2U);
     const std::atomic<bool> go{false};
     const std::int64_t blocks = static_cast<std::int64_t>(pocket()->moves().size());
-    for (std::int64_t k = 0; k < blocks; k += 5) {
-        const render::PartField a = plain->fieldAt(k, go);
-        const render::PartField b = copied->fieldAt(k, go);
-        ASSERT_EQ(*a.heights, *b.heights) << "block " << k;
-        ASSERT_EQ(*a.cutBy, *b.cutBy) << "block " << k;
+    struct Case {
+        std::size_t budget;
+        std::size_t fewest;
+        std::size_t most;
+    };
+    for (const Case& c : {Case{40'000'000, 10, 1000}, Case{1, 2, 2}}) {
+        const std::size_t budget = c.budget;
+        PartHistory::Limits copies;
+        copies.visitsPerCopy = 2'000;
+        copies.copyBytes = budget;
+        const auto copied = PartHistory::build(pocket(), sixMm(), copies, nullptr);
+        ASSERT_TRUE(copied);
+        EXPECT_GE(copied->copies(), c.fewest) << budget;
+        EXPECT_LE(copied->copies(), c.most) << budget;
+        for (std::int64_t k = 0; k < blocks; k += 5) {
+            const render::PartField a = plain->fieldAt(k, go);
+            const render::PartField b = copied->fieldAt(k, go);
+            ASSERT_EQ(*a.heights, *b.heights) << "block " << k << ", budget " << budget;
+            ASSERT_EQ(*a.cutBy, *b.cutBy) << "block " << k << ", budget " << budget;
+        }
     }
     // The plunge of block 0 is there at block 0, the second layer only later.
     EXPECT_NEAR(heightAt(plain->fieldAt(0, go), 0.0, 0.0), -1.0, 1e-6);
