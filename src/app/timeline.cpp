@@ -10,12 +10,13 @@ bool samePoint(const check::Point3& a, const check::Point3& b) {
     return a.x == b.x && a.y == b.y && a.z == b.z;
 }
 
+// The modes but the G52 shift, which is kept apart.
 bool sameModes(const check::Modes& a, const check::Modes& b) {
     return a.motion == b.motion && a.absolute == b.absolute && a.polar == b.polar &&
            a.compensation == b.compensation && a.compensationRegister == b.compensationRegister &&
            a.lengthComp == b.lengthComp && a.lengthRegister == b.lengthRegister &&
-           a.workOffset == b.workOffset && samePoint(a.shift, b.shift) && a.feed == b.feed &&
-           a.speed == b.speed && a.spindle == b.spindle && a.tool == b.tool;
+           a.workOffset == b.workOffset && a.feed == b.feed && a.speed == b.speed &&
+           a.spindle == b.spindle && a.tool == b.tool;
 }
 
 // Most programs switch between a handful of modal states: the last few
@@ -83,8 +84,13 @@ void Timeline::modes(const check::Modes& modes, const check::Place& place) {
     // A block that tells its modes twice keeps the last.
     if (!m_modeChanges.empty() && m_modeChanges.back().block == block) {
         m_modeChanges.back().index = index;
-    } else {
+    } else if (m_modeChanges.empty() || m_modeChanges.back().index != index) {
         m_modeChanges.push_back({block, index});
+    }
+    if (!m_shiftChanges.empty() && m_shiftChanges.back().block == block) {
+        m_shiftChanges.back().shift = modes.shift;
+    } else if (m_shiftChanges.empty() || !samePoint(m_shiftChanges.back().shift, modes.shift)) {
+        m_shiftChanges.push_back({block, modes.shift});
     }
 }
 
@@ -103,6 +109,7 @@ void Timeline::end(check::EndReason reason, std::int64_t) {
     m_checkpoints.shrink_to_fit();
     m_modeTable.shrink_to_fit();
     m_modeChanges.shrink_to_fit();
+    m_shiftChanges.shrink_to_fit();
     m_moveBlocks.shrink_to_fit();
     m_moveEnds.shrink_to_fit();
 }
@@ -112,13 +119,19 @@ int Timeline::lineAt(std::int64_t k) const {
 }
 
 check::Modes Timeline::modesAt(std::int64_t k) const {
-    const auto after = std::upper_bound(
-        m_modeChanges.begin(), m_modeChanges.end(), k,
-        [](std::int64_t block, const ModeChange& change) { return block < change.block; });
+    const auto byBlock = [](std::int64_t block, const auto& change) {
+        return block < change.block;
+    };
+    const auto after = std::upper_bound(m_modeChanges.begin(), m_modeChanges.end(), k, byBlock);
     if (after == m_modeChanges.begin()) {
         return {};
     }
-    return m_modeTable[std::prev(after)->index];
+    check::Modes modes = m_modeTable[std::prev(after)->index];
+    const auto shifted = std::upper_bound(m_shiftChanges.begin(), m_shiftChanges.end(), k, byBlock);
+    if (shifted != m_shiftChanges.begin()) {
+        modes.shift = std::prev(shifted)->shift;
+    }
+    return modes;
 }
 
 std::vector<VariableAt> Timeline::variablesAt(std::int64_t k) const {
@@ -177,6 +190,7 @@ std::size_t Timeline::memoryBytes() const {
            m_checkpoints.capacity() * sizeof(State) +
            m_modeTable.capacity() * sizeof(check::Modes) +
            m_modeChanges.capacity() * sizeof(ModeChange) +
+           m_shiftChanges.capacity() * sizeof(ShiftChange) +
            m_moveBlocks.capacity() * sizeof(std::int32_t) + m_moveEnds.capacity() * sizeof(End) +
            m_blockEnds.capacity() * sizeof(float);
 }

@@ -23,7 +23,8 @@ struct VariableAt {
 // #100–#199 and #500–#999, and where every move ends. "At block k" means
 // after block k (0-based) took effect. Kept compact for runs of millions of
 // blocks: a variable's state is rebuilt from a checkpoint and the writes
-// after it, the modes from a table of the distinct ones.
+// after it, the modes from a table of the distinct ones and the G52 shift
+// apart (a program of many holes shifts to each).
 class Timeline final : public check::MoveSink {
 public:
     static bool tracked(int number);
@@ -77,6 +78,10 @@ private:
         std::int32_t block = 0;
         std::uint32_t index = 0;
     };
+    struct ShiftChange {
+        std::int32_t block = 0;
+        check::Point3 shift;
+    };
     struct End {
         float x = 0.0F;
         float y = 0.0F;
@@ -93,6 +98,7 @@ private:
     State m_state{};
     std::vector<check::Modes> m_modeTable;
     std::vector<ModeChange> m_modeChanges;
+    std::vector<ShiftChange> m_shiftChanges;
     std::vector<std::int32_t> m_moveBlocks;
     std::vector<End> m_moveEnds;
     std::optional<check::EndReason> m_end;

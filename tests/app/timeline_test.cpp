@@ -102,6 +102,41 @@ TEST(Timeline, VariablesFromCheckpointsMatchAReplay) {
     }
 }
 
+// A program of many holes: each hole is a G52 shift of a few modal states,
+// some blocks tell their modes twice and many blocks none. The modes after
+// every block are those of a plain replay.
+TEST(Timeline, ModesAndShiftsMatchAReplay) {
+    std::mt19937 random(17);
+    const check::Motion motions[] = {check::Motion::Rapid, check::Motion::Linear,
+                                     check::Motion::ArcCw};
+    Timeline t;
+    std::vector<check::Modes> replay;
+    check::Modes now;
+    for (std::int64_t k = 0; k < 5'000; ++k) {
+        const check::Place place = at(k, 1);
+        t.block(place);
+        const int tells = static_cast<int>(random() % 4) - 1;  // -1 and 0: none
+        for (int i = 0; i < tells; ++i) {
+            now.motion = motions[random() % 3];
+            now.feed = random() % 2 == 0 ? 100.0 : 250.0;
+            if (random() % 3 == 0) {
+                now.shift = {static_cast<double>(random() % 50) + 0.5,
+                             static_cast<double>(random() % 50) * 0.001, 0.0};
+            }
+            t.modes(now, place);
+        }
+        replay.push_back(k == 0 && tells <= 0 ? check::Modes{} : now);
+    }
+    t.end(check::EndReason::Ended, static_cast<std::int64_t>(replay.size()));
+    for (std::size_t k = 0; k < replay.size(); ++k) {
+        const check::Modes m = t.modesAt(static_cast<std::int64_t>(k));
+        ASSERT_EQ(m.motion, replay[k].motion) << "block " << k;
+        ASSERT_EQ(m.feed, replay[k].feed) << "block " << k;
+        ASSERT_EQ(m.shift.x, replay[k].shift.x) << "block " << k;
+        ASSERT_EQ(m.shift.y, replay[k].shift.y) << "block " << k;
+    }
+}
+
 TEST(Timeline, ModesLinesMovesAndTheNextRunOfALine) {
     Timeline t;
     check::Modes feed;
