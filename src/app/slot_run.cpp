@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 
 #include "app/cycle_time.hpp"
@@ -53,12 +54,33 @@ std::optional<int> firstFeedTool(const MoveTape& tape) {
     return std::nullopt;
 }
 
-// The tape's feed arcs, where a thread's climb is read.
-std::vector<sim::SimMove> feedArcs(const MoveTape& tape) {
+// The tape's feed arcs about the threads that are measured, where a
+// thread's climb is read: a run of a million circles keeps no others.
+std::vector<sim::SimMove> threadArcs(const MoveTape& tape, const FormIntent& form) {
+    constexpr double kNear = 0.01;  // mm; the climb itself takes those within a micrometre
+    std::vector<std::pair<double, double>> threads;
+    const std::size_t measured = std::min(form.features.size(), kMostMeasured);
+    for (std::size_t i = 0; i < measured; ++i) {
+        const sim::FormFeature& f = form.features[i];
+        if (f.kind == sim::FeatureKind::Thread) {
+            threads.emplace_back(f.x, f.y);
+        }
+    }
+    std::sort(threads.begin(), threads.end());
     std::vector<sim::SimMove> arcs;
     for (const MoveTape::Move& m : tape.moves()) {
-        if (m.kind == check::MoveKind::Feed && m.shape == check::Shape::Arc) {
-            arcs.push_back({MoveTape::segmentOf(m), {}});
+        if (threads.empty() || m.kind != check::MoveKind::Feed || m.shape != check::Shape::Arc) {
+            continue;
+        }
+        const double x = m.centre[0];
+        const double y = m.centre[1];
+        for (auto t = std::lower_bound(threads.begin(), threads.end(),
+                                       std::pair(x - kNear, -std::numeric_limits<double>::max()));
+             t != threads.end() && t->first <= x + kNear; ++t) {
+            if (std::hypot(t->first - x, t->second - y) <= kNear) {
+                arcs.push_back({MoveTape::segmentOf(m), {}});
+                break;
+            }
         }
     }
     return arcs;
@@ -99,8 +121,8 @@ std::vector<MeasurementLine> measure(const PartHistory& history, const SlotRun& 
     const CuttingTool tool =
         cuttingTool(firstFeedTool(*run.moves), run.tools, history.standInDiameter());
     sim::SimReport report;
-    measurePart(field, run.form.intent(), run.origins, tool, report, feedArcs(*run.moves),
-                kMostMeasured);
+    measurePart(field, run.form.intent(), run.origins, tool, report,
+                threadArcs(*run.moves, run.form.intent()), kMostMeasured);
     std::vector<MeasurementLine> lines;
     for (const sim::SimReport::ToolDiffers& d : report.toolsDiffer) {
         lines.push_back({toolDiffersText(d), false});

@@ -31,33 +31,48 @@ int selectedLine(const QPlainTextEdit* box) {
     return box->document()->findBlock(box->textCursor().selectionStart()).blockNumber() + 1;
 }
 
+// A thread's plane height is read from the climb's arcs about it.
 TEST_F(RunPanelTest, ThePartAppearsAfterGenerateWithChineseMeasurements) {
+    struct Case {
+        const Operation* op;
+        double toolDiameter;  // the typical program's tool, for the form's diameter
+        const char* measuredWord;
+    };
+    const Case cases[] = {
+        {&kCircleHole, 10.0, "直径"},
+        {&kThread, 12.0, "平面高度（螺旋爬升到的深度）"},
+    };
     start();
-    state->tools.tools = {{3, 10.0, 0}};  // the typical program's tool, for the form's diameter
-    OperationWindow* window = launch(kCircleHole);
-    QFile in(QStringLiteral(TESMARA_GOLDEN_DIR "/circle-hole/typical.args"));
-    ASSERT_TRUE(in.open(QIODevice::ReadOnly | QIODevice::Text));
-    for (const QString& arg : QString::fromUtf8(in.readAll()).split('\n', Qt::SkipEmptyParts)) {
-        const qsizetype equals = arg.indexOf('=');
-        if (equals > 0) {
-            fill(window, {{arg.left(equals).toStdString(), arg.mid(equals + 1)}});
+    for (const Case& c : cases) {
+        state->tools.tools = {{3, c.toolDiameter, 0}};
+        OperationWindow* window = launch(*c.op);
+        QFile in(QStringLiteral(TESMARA_GOLDEN_DIR "/%1/typical.args")
+                     .arg(QString::fromUtf8(c.op->id.data(), c.op->id.size())));
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly | QIODevice::Text)) << c.op->id;
+        for (const QString& arg : QString::fromUtf8(in.readAll()).split('\n', Qt::SkipEmptyParts)) {
+            const qsizetype equals = arg.indexOf('=');
+            if (equals > 0) {
+                fill(window, {{arg.left(equals).toStdString(), arg.mid(equals + 1)}});
+            }
         }
+        click(window, c.op->generateButton);
+        waitForPreview(window);
+        RunPanel* run = window->preview()->runPanel();
+        window->preview()->views()->setCurrentWidget(run->partPage());
+        run->waitForPart();
+        EXPECT_TRUE(run->partView()->hasPicture()) << c.op->id;
+        QStringList lines;
+        for (int row = 0; row < run->measurements()->count(); ++row) {
+            lines << run->measurements()->item(row)->text();
+        }
+        const QString measured = lines.join('\n');
+        EXPECT_TRUE(measured.contains(QString::fromUtf8(c.measuredWord)))
+            << c.op->id << ": " << measured.toStdString();
+        EXPECT_TRUE(measured.contains(QStringLiteral("✔"))) << c.op->id;
+        // At the end the line of the last block is not chosen for the operator.
+        EXPECT_EQ(run->timelineBar()->position(), run->timelineBar()->timeline()->blocks() - 1);
+        closeWindow(window);
     }
-    click(window, kCircleHole.generateButton);
-    waitForPreview(window);
-    RunPanel* run = window->preview()->runPanel();
-    window->preview()->views()->setCurrentWidget(run->partPage());
-    run->waitForPart();
-    EXPECT_TRUE(run->partView()->hasPicture());
-    QStringList lines;
-    for (int row = 0; row < run->measurements()->count(); ++row) {
-        lines << run->measurements()->item(row)->text();
-    }
-    const QString measured = lines.join('\n');
-    EXPECT_TRUE(measured.contains(QStringLiteral("直径"))) << measured.toStdString();
-    EXPECT_TRUE(measured.contains(QStringLiteral("✔")));
-    // At the end the line of the last block is not chosen for the operator.
-    EXPECT_EQ(run->timelineBar()->position(), run->timelineBar()->timeline()->blocks() - 1);
 }
 
 // The form's values beside what was cut: a tool the table gives cuts the
