@@ -50,7 +50,11 @@ int Timeline::numberOf(int slot) {
 }
 
 void Timeline::block(const check::Place& place) {
-    m_lines.push_back(place.line);
+    const auto line = static_cast<std::int32_t>(place.line);
+    if (m_lines.empty() || line != m_lines.back().line + (m_blocks - m_lines.back().block)) {
+        m_lines.push_back({static_cast<std::int32_t>(m_blocks), line});
+    }
+    ++m_blocks;
 }
 
 void Timeline::variable(int number, double value, const check::Place& place) {
@@ -114,8 +118,19 @@ void Timeline::end(check::EndReason reason, std::int64_t) {
     m_moveEnds.shrink_to_fit();
 }
 
+// The run of lines block k is in (k within the run).
+std::vector<Timeline::LineRun>::const_iterator Timeline::lineRunOf(std::int64_t k) const {
+    return std::prev(
+        std::upper_bound(m_lines.begin(), m_lines.end(), k,
+                         [](std::int64_t block, const LineRun& run) { return block < run.block; }));
+}
+
 int Timeline::lineAt(std::int64_t k) const {
-    return k >= 0 && k < blocks() ? m_lines[static_cast<std::size_t>(k)] : 0;
+    if (k < 0 || k >= blocks()) {
+        return 0;
+    }
+    const LineRun& run = *lineRunOf(k);
+    return static_cast<int>(run.line + (k - run.block));
 }
 
 check::Modes Timeline::modesAt(std::int64_t k) const {
@@ -177,16 +192,22 @@ std::optional<check::Point3> Timeline::toolAt(std::int64_t k) const {
 }
 
 std::optional<std::int64_t> Timeline::nextBlockOfLine(int line, std::int64_t after) const {
-    const auto from = m_lines.begin() + std::clamp<std::int64_t>(after + 1, 0, blocks());
-    const auto found = std::find(from, m_lines.end(), line);
-    if (found == m_lines.end()) {
+    const std::int64_t from = std::max<std::int64_t>(after + 1, 0);
+    if (from >= blocks()) {
         return std::nullopt;
     }
-    return found - m_lines.begin();
+    for (auto run = lineRunOf(from); run != m_lines.end(); ++run) {
+        const std::int64_t end = std::next(run) == m_lines.end() ? blocks() : std::next(run)->block;
+        const std::int64_t block = run->block + (line - run->line);
+        if (block >= std::max<std::int64_t>(from, run->block) && block < end) {
+            return block;
+        }
+    }
+    return std::nullopt;
 }
 
 std::size_t Timeline::memoryBytes() const {
-    return m_lines.capacity() * sizeof(std::int32_t) + m_writes.capacity() * sizeof(Write) +
+    return m_lines.capacity() * sizeof(LineRun) + m_writes.capacity() * sizeof(Write) +
            m_checkpoints.capacity() * sizeof(State) +
            m_modeTable.capacity() * sizeof(check::Modes) +
            m_modeChanges.capacity() * sizeof(ModeChange) +

@@ -22,9 +22,10 @@ struct VariableAt {
 // of every executed block, the modes, the local variables #1–#33, the common
 // #100–#199 and #500–#999, and where every move ends. "At block k" means
 // after block k (0-based) took effect. Kept compact for runs of millions of
-// blocks: a variable's state is rebuilt from a checkpoint and the writes
-// after it, the modes from a table of the distinct ones and the G52 shift
-// apart (a program of many holes shifts to each).
+// blocks: the lines as runs of consecutive ones, a variable's state rebuilt
+// from a checkpoint and the writes after it, the modes from a table of the
+// distinct ones and the G52 shift apart (a program of many holes shifts to
+// each).
 class Timeline final : public check::MoveSink {
 public:
     static bool tracked(int number);
@@ -35,7 +36,7 @@ public:
     void move(const check::Segment& segment, const check::Place& place) override;
     void end(check::EndReason reason, std::int64_t blocksExecuted) override;
 
-    std::int64_t blocks() const { return static_cast<std::int64_t>(m_lines.size()); }
+    std::int64_t blocks() const { return m_blocks; }
     std::optional<check::EndReason> endReason() const { return m_end; }
     // The line of the checked text block k came from (0 outside the run).
     int lineAt(std::int64_t k) const;
@@ -74,6 +75,12 @@ private:
         std::int32_t block = -1;  // never set
     };
     using State = std::array<Slot, kTracked>;
+    // Blocks from `block` on come from `line` on, one line a block, until
+    // the next run: a loop's body is one run a pass.
+    struct LineRun {
+        std::int32_t block = 0;
+        std::int32_t line = 0;
+    };
     struct ModeChange {
         std::int32_t block = 0;
         std::uint32_t index = 0;
@@ -91,8 +98,10 @@ private:
     static int slotOf(int number);
     static int numberOf(int slot);
     std::uint32_t modesIndex(const check::Modes& modes);
+    std::vector<LineRun>::const_iterator lineRunOf(std::int64_t k) const;
 
-    std::vector<std::int32_t> m_lines;
+    std::int64_t m_blocks = 0;
+    std::vector<LineRun> m_lines;
     std::vector<Write> m_writes;
     std::vector<State> m_checkpoints;  // the state before write i * kCheckpointEvery
     State m_state{};

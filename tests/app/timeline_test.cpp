@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
+#include <optional>
 #include <random>
 
 namespace tesmara {
@@ -98,6 +100,45 @@ TEST(Timeline, VariablesFromCheckpointsMatchAReplay) {
         }
         if (k % 997 == 0 || k + 1 == steps.size()) {
             ASSERT_EQ(valuesAt(t, static_cast<std::int64_t>(k)), replay) << "block " << k;
+        }
+    }
+}
+
+// A run through a main program, a subprogram called again and again, jumps
+// back and blocks that repeat their line: the line of every block and the
+// next run of a line are those of the plain list of lines.
+TEST(Timeline, LinesOfEveryBlockMatchTheListOfThem) {
+    std::mt19937 random(3);
+    std::vector<int> lines;
+    int line = 1;
+    while (lines.size() < 20'000) {
+        lines.push_back(line);
+        // A jump or a call, the line again, else the next line.
+        const std::uint32_t next = random() % 8;
+        if (next == 0) {
+            line = static_cast<int>(random() % 60) + 1;
+        } else if (next > 1) {
+            ++line;
+        }
+    }
+    std::vector<Step> steps;
+    for (const int l : lines) {
+        steps.push_back({l, {}});
+    }
+    const Timeline t = record(steps);
+    ASSERT_EQ(t.blocks(), static_cast<std::int64_t>(lines.size()));
+    EXPECT_EQ(t.lineAt(-1), 0);
+    EXPECT_EQ(t.lineAt(t.blocks()), 0);
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        ASSERT_EQ(t.lineAt(static_cast<std::int64_t>(k)), lines[k]) << "block " << k;
+    }
+    for (std::int64_t after = -1; after < t.blocks(); after += 97) {
+        for (const int asked : {1, 7, 30, 60, 61, 500}) {
+            const auto from = lines.begin() + after + 1;
+            const auto found = std::find(from, lines.end(), asked);
+            const std::optional<std::int64_t> expected =
+                found == lines.end() ? std::nullopt : std::optional(found - lines.begin());
+            ASSERT_EQ(t.nextBlockOfLine(asked, after), expected) << asked << " after " << after;
         }
     }
 }
