@@ -21,6 +21,7 @@
 #include "ui/path_view.hpp"
 #include "ui/preview_pane.hpp"
 #include "ui/prompts.hpp"
+#include "ui/run_panel.hpp"
 
 namespace tesmara::ui {
 namespace {
@@ -64,18 +65,35 @@ void repaintHundredHoles(benchmark::State& state) {
 }
 BENCHMARK(repaintHundredHoles)->Unit(benchmark::kMillisecond);
 
-// Resident memory in MB, or 0 where /proc is not there.
-double residentMb() {
+// A figure of /proc/self/status in MB ("VmRSS:" resident now, "VmHWM:" the
+// most resident since the last resetPeak()), or 0 where /proc is not there.
+double statusMb(const QByteArray& key) {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly)) {
         return 0;
     }
     for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:")) {
-            return line.mid(6).trimmed().split(' ').front().toDouble() / 1024.0;
+        if (line.startsWith(key)) {
+            return line.mid(key.size()).trimmed().split(' ').front().toDouble() / 1024.0;
         }
     }
     return 0;
+}
+
+double residentMb() {
+    return statusMb("VmRSS:");
+}
+
+// The peak is the kernel's: no moment between two looks is missed.
+double peakMb() {
+    return statusMb("VmHWM:");
+}
+
+void resetPeak() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly)) {
+        clear.write("5");
+    }
 }
 
 // The check's result has arrived, its drawing and the form's problems are shown.
@@ -94,7 +112,7 @@ public:
 
 // "单圆铣孔" with a depth per cut of 0 loops until the block limit. The
 // longest the window's thread was busy at a time from the click until the
-// drawing shows, and the memory held after it.
+// drawing shows and the part is cut, the memory held then and the peak.
 void endlessProgram(benchmark::State& state) {
     const Operation& op = *findOperation("circle-hole");
     AppState app;
@@ -124,14 +142,17 @@ void endlessProgram(benchmark::State& state) {
             busy += ms;
             longest = std::max(longest, ms);
         };
+        resetPeak();
         timed([&] { window.findChild<QPushButton*>(QStringLiteral("按钮_生出程序"))->click(); });
         while (!drawn(*window.preview())) {
             timed([] { QApplication::processEvents(QEventLoop::AllEvents, 5); });
-            peak = std::max(peak, residentMb());
         }
         timed([] { QApplication::processEvents(); });
         total += busy;
-        peak = std::max(peak, residentMb());
+        while (window.preview()->runPanel()->partPending()) {
+            timed([] { QApplication::processEvents(QEventLoop::AllEvents, 5); });
+        }
+        peak = std::max(peak, peakMb());
         state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
     }
     state.counters["longest_busy_ms"] = longest;
@@ -178,7 +199,8 @@ BENCHMARK(nextHoleInWindow)->RangeMultiplier(10)->Range(100, 100000)->Unit(bench
 // "添加" takes them: the list shown, the window drawn, then "生成程序" and
 // the output box filled, the longest click kept. The preview's check, beside
 // the window, counts apart, with the longest the window's thread was busy
-// meanwhile and while it shows the result; memory is the process's peak.
+// meanwhile and while it shows the result and the part; memory is the
+// process's peak.
 void importHolesAndGenerate(benchmark::State& state) {
     const Operation& op = *findOperation("multi-hole");
     NoPrompts prompts;
@@ -211,6 +233,7 @@ void importHolesAndGenerate(benchmark::State& state) {
         }
         QApplication::processEvents();
         state.ResumeTiming();
+        resetPeak();
         QElapsedTimer clock;
         clock.start();
         addHoles(app.window(op).holes, *op.multiHole, fields, points);
@@ -221,7 +244,6 @@ void importHolesAndGenerate(benchmark::State& state) {
         window->findChild<QPushButton*>(qtText(op.generateButton))->click();
         click = std::max(click, static_cast<double>(clickClock.nsecsElapsed()) / 1e6);
         window->repaint();
-        peak = std::max(peak, residentMb());
         state.PauseTiming();
         const auto timed = [&longest](QEventLoop::ProcessEventsFlags flags, int ms) {
             QElapsedTimer stepClock;
@@ -231,10 +253,13 @@ void importHolesAndGenerate(benchmark::State& state) {
         };
         while (!drawn(*window->preview())) {
             timed(QEventLoop::AllEvents, 5);
-            peak = std::max(peak, residentMb());
         }
         timed(QEventLoop::AllEvents, 0);  // the preview drawn
         checked += static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        while (window->preview()->runPanel()->partPending()) {
+            timed(QEventLoop::AllEvents, 5);
+        }
+        peak = std::max(peak, peakMb());
         window.reset();
         state.ResumeTiming();
     }

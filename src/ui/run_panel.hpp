@@ -60,6 +60,8 @@ public:
     void runToError();
     // Until the part asked for last is shown (for tests and pictures).
     void waitForPart();
+    // The part is being cut, or the part at a block made.
+    bool partPending() const { return m_cut != nullptr || m_partPending; }
 
 signals:
     // The line of the checked text the shown block comes from.
