@@ -219,22 +219,22 @@ void CycleTimer::spend(double& part, double seconds, std::int64_t block) {
     }
     const auto index = static_cast<std::size_t>(block);
     if (index >= m_blockSeconds.size()) {
-        m_blockSeconds.resize(index + 1, 0.0);
+        m_blockSeconds.resize(index + 1, 0.0F);
     }
-    m_blockSeconds[index] += seconds;
+    m_blockSeconds[index] += static_cast<float>(seconds);
 }
 
-std::vector<float> CycleTimer::blockEnds(std::int64_t blocks) const {
+std::deque<float> CycleTimer::takeBlockEnds(std::int64_t blocks) {
     if (!m_keepBlocks) {
         return {};
     }
-    std::vector<float> ends(static_cast<std::size_t>(std::max<std::int64_t>(blocks, 0)));
+    m_blockSeconds.resize(static_cast<std::size_t>(std::max<std::int64_t>(blocks, 0)), 0.0F);
     double elapsed = 0.0;
-    for (std::size_t k = 0; k < ends.size(); ++k) {
-        elapsed += k < m_blockSeconds.size() ? m_blockSeconds[k] : 0.0;
-        ends[k] = static_cast<float>(elapsed);
+    for (float& seconds : m_blockSeconds) {
+        elapsed += seconds;
+        seconds = static_cast<float>(elapsed);
     }
-    return ends;
+    return std::move(m_blockSeconds);
 }
 
 check::CheckResult checkTimed(std::string_view text, const check::CheckOptions& options,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string_view>
 #include <vector>
 
@@ -40,8 +41,8 @@ public:
     // Keeps the time each block takes, for playing a run at the machine's pace.
     void keepBlockTimes() { m_keepBlocks = true; }
     // After end(): when each of the first `blocks` blocks ends, in seconds
-    // from the start; empty unless kept.
-    std::vector<float> blockEnds(std::int64_t blocks) const;
+    // from the start; empty unless kept. The kept times become the ends.
+    std::deque<float> takeBlockEnds(std::int64_t blocks);
     // When the tool in the spindle changes: the modes name the new tool, or the
     // run tells the change itself; each change is counted once.
     void changeTool(int tool);
@@ -82,7 +83,9 @@ private:
     int m_tool = 0;            // in the spindle
     std::int64_t m_block = 0;  // of the last event
     bool m_keepBlocks = false;
-    std::vector<double> m_blockSeconds;  // spent in each block
+    // Spent in each block: a deque, which a run of millions of blocks does
+    // not leave half empty as it grows.
+    std::deque<float> m_blockSeconds;
 };
 
 // Runs `text` as check::checkProgram does and times it on `profile` meanwhile.

@@ -156,7 +156,7 @@ SlotCheck playSlotText(const SlotText& slot, const check::CheckOptions& options)
     if (played.result.cancelled) {
         return played;
     }
-    run->timeline.setBlockEnds(timer.blockEnds(run->timeline.blocks()));
+    run->timeline.setBlockEnds(timer.takeBlockEnds(run->timeline.blocks()));
     run->moves =
         std::make_shared<const MoveTape>(MoveTape::centreOf(played.result, std::move(told)));
     run->tools = played.result.tools;

@@ -104,22 +104,16 @@ void Timeline::move(const check::Segment& segment, const check::Place& place) {
                           static_cast<float>(segment.end.z)});
 }
 
-// A run of millions of blocks leaves its records up to half empty, grown by
-// doubling; what is kept for the timeline is kept at its size.
+// The records that grow with the run are deques, which are never more than
+// a little larger than what they keep; the two tables are kept at their size.
 void Timeline::end(check::EndReason reason, std::int64_t) {
     m_end = reason;
-    m_lines.shrink_to_fit();
-    m_writes.shrink_to_fit();
     m_checkpoints.shrink_to_fit();
     m_modeTable.shrink_to_fit();
-    m_modeChanges.shrink_to_fit();
-    m_shiftChanges.shrink_to_fit();
-    m_moveBlocks.shrink_to_fit();
-    m_moveEnds.shrink_to_fit();
 }
 
 // The run of lines block k is in (k within the run).
-std::vector<Timeline::LineRun>::const_iterator Timeline::lineRunOf(std::int64_t k) const {
+std::deque<Timeline::LineRun>::const_iterator Timeline::lineRunOf(std::int64_t k) const {
     return std::prev(
         std::upper_bound(m_lines.begin(), m_lines.end(), k,
                          [](std::int64_t block, const LineRun& run) { return block < run.block; }));
@@ -207,13 +201,12 @@ std::optional<std::int64_t> Timeline::nextBlockOfLine(int line, std::int64_t aft
 }
 
 std::size_t Timeline::memoryBytes() const {
-    return m_lines.capacity() * sizeof(LineRun) + m_writes.capacity() * sizeof(Write) +
+    return m_lines.size() * sizeof(LineRun) + m_writes.size() * sizeof(Write) +
            m_checkpoints.capacity() * sizeof(State) +
            m_modeTable.capacity() * sizeof(check::Modes) +
-           m_modeChanges.capacity() * sizeof(ModeChange) +
-           m_shiftChanges.capacity() * sizeof(ShiftChange) +
-           m_moveBlocks.capacity() * sizeof(std::int32_t) + m_moveEnds.capacity() * sizeof(End) +
-           m_blockEnds.capacity() * sizeof(float);
+           m_modeChanges.size() * sizeof(ModeChange) + m_shiftChanges.size() * sizeof(ShiftChange) +
+           m_moveBlocks.size() * sizeof(std::int32_t) + m_moveEnds.size() * sizeof(End) +
+           m_blockEnds.size() * sizeof(float);
 }
 
 double Timeline::secondsAt(std::int64_t k) const {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -55,7 +56,7 @@ public:
 
     // The machine's time, from the cycle time: when each block ends, in
     // seconds from the start (the playback's clock); none when not given.
-    void setBlockEnds(std::vector<float> ends) { m_blockEnds = std::move(ends); }
+    void setBlockEnds(std::deque<float> ends) { m_blockEnds = std::move(ends); }
     bool timed() const { return !m_blockEnds.empty(); }
     double secondsAt(std::int64_t k) const;
     // The last block ended by `seconds` (0 before the first ends).
@@ -98,20 +99,20 @@ private:
     static int slotOf(int number);
     static int numberOf(int slot);
     std::uint32_t modesIndex(const check::Modes& modes);
-    std::vector<LineRun>::const_iterator lineRunOf(std::int64_t k) const;
+    std::deque<LineRun>::const_iterator lineRunOf(std::int64_t k) const;
 
     std::int64_t m_blocks = 0;
-    std::vector<LineRun> m_lines;
-    std::vector<Write> m_writes;
+    std::deque<LineRun> m_lines;
+    std::deque<Write> m_writes;
     std::vector<State> m_checkpoints;  // the state before write i * kCheckpointEvery
     State m_state{};
     std::vector<check::Modes> m_modeTable;
-    std::vector<ModeChange> m_modeChanges;
-    std::vector<ShiftChange> m_shiftChanges;
-    std::vector<std::int32_t> m_moveBlocks;
-    std::vector<End> m_moveEnds;
+    std::deque<ModeChange> m_modeChanges;
+    std::deque<ShiftChange> m_shiftChanges;
+    std::deque<std::int32_t> m_moveBlocks;
+    std::deque<End> m_moveEnds;
     std::optional<check::EndReason> m_end;
-    std::vector<float> m_blockEnds;
+    std::deque<float> m_blockEnds;
 };
 
 }  // namespace tesmara

@@ -1,6 +1,8 @@
 // The cycle time on a machine profile, against times worked out by hand.
 #include <gtest/gtest.h>
 
+#include <deque>
+
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -216,7 +218,7 @@ TEST(CycleTime, BlocksEndWhenTheMachineHasDoneThem) {
     timer.end(check::EndReason::Ended, 7);
     const double move = 6.0 + 1000.0 / 60 / 1000;  // 100 mm at F1000 from rest to rest
     const double chain = 12.0 + 1000.0 / 60 / 1000;
-    const std::vector<float> ends = timer.blockEnds(7);
+    const std::deque<float> ends = timer.takeBlockEnds(7);
     const std::vector<double> expected{
         4.0, 4.0, 4.0 + move, 5.5 + move,
         // the blended pair: the first at full speed to its end
@@ -228,7 +230,7 @@ TEST(CycleTime, BlocksEndWhenTheMachineHasDoneThem) {
         EXPECT_NEAR(ends[k], expected[k], 1e-4) << "block " << k;
     }
     EXPECT_NEAR(ends.back(), timer.time().total(), 1e-4);
-    EXPECT_TRUE(CycleTimer(evenMachine(1000)).blockEnds(3).empty()) << "kept only when asked";
+    EXPECT_TRUE(CycleTimer(evenMachine(1000)).takeBlockEnds(3).empty()) << "kept only when asked";
 }
 
 // The run names the tool in the spindle in its modes; a change told both
