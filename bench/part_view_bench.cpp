@@ -17,6 +17,7 @@
 #include "app/session.hpp"
 #include "app/slot_run.hpp"
 #include "render/part_render.hpp"
+#include "ui/beside.hpp"
 #include "ui/form.hpp"
 #include "ui/operation_window.hpp"
 #include "ui/part_view.hpp"
@@ -170,6 +171,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    tesmara::ui::returnLargeBlocksAtOnce();  // as the program does
     QApplication app(argc, argv);
     // Remembered values and kept hole lists go to a folder of this run, never
     // the user's own.

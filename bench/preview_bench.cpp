@@ -15,6 +15,7 @@
 
 #include "app/session.hpp"
 #include "hundred_holes.hpp"
+#include "ui/beside.hpp"
 #include "ui/form.hpp"
 #include "ui/hole_list_panel.hpp"
 #include "ui/operation_window.hpp"
@@ -282,6 +283,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    tesmara::ui::returnLargeBlocksAtOnce();  // as the program does
     QApplication app(argc, argv);
     // Remembered values and kept hole lists go to a folder of this run, never
     // the user's own.

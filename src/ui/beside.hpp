@@ -26,6 +26,18 @@ inline void returnFreedMemory() {
 #endif
 }
 
+// Blocks of a megabyte and more (a long run's records, a drawing's points)
+// are mapped from the system and go back to it when freed. By itself the
+// allocator raises that bound to the largest block freed so far, and a run
+// of millions of blocks then leaves its large blocks scattered in the heap,
+// where they stay resident: 50 to 70 MB more at the peak of a program that
+// never ends. Called once, before the application starts.
+inline void returnLargeBlocksAtOnce() {
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
+}
+
 // A thread of its own, for work that keeps its order and must not wait
 // behind the shared pool's checks and drawings: made on first use, ended
 // with the application.

@@ -6,6 +6,7 @@
 
 #include "app/app_state.hpp"
 #include "program/version.hpp"
+#include "ui/beside.hpp"
 #include "ui/form.hpp"
 #include "ui/guarded_application.hpp"
 #include "ui/main_window.hpp"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
         std::printf("tesmara %s\n", std::string(tesmara::programVersion()).c_str());
         return 0;
     }
+    tesmara::ui::returnLargeBlocksAtOnce();
     tesmara::ui::GuardedApplication app(argc, argv);
     tesmara::ui::applyAppearance(app);
     tesmara::ui::installTranslations(app);
