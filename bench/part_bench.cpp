@@ -4,8 +4,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <memory>
 #include <random>
 
+#include "app/move_tape.hpp"
 #include "app/timeline.hpp"
 #include "render/part_render.hpp"
 
@@ -64,39 +66,46 @@ void takeNewField(benchmark::State& state) {
 }
 BENCHMARK(takeNewField)->Unit(benchmark::kMillisecond);
 
-// A depth loop over and over: each block a move, every other one a write of
-// #1 and a change of the motion.
-Timeline millionBlocks() {
-    Timeline t;
+// A depth loop over and over: each block a move, every other one a write
+// of #1 and a change of the motion.
+struct Run {
+    Timeline timeline;
+    MoveTape moves;
+};
+
+std::unique_ptr<Run> millionBlocks() {
+    auto run = std::make_unique<Run>();
     check::Modes modes;
     check::Segment move;
     for (std::int64_t k = 0; k < 1'000'000; ++k) {
         const check::Place place{0, static_cast<std::int32_t>(k % 40) + 1, k};
-        t.block(place);
+        run->timeline.block(place);
         if (k % 2 == 0) {
-            t.variable(1, static_cast<double>(k % 97), place);
+            run->timeline.variable(1, static_cast<double>(k % 97), place);
             modes.motion = modes.motion == check::Motion::Linear ? check::Motion::ArcCcw
                                                                  : check::Motion::Linear;
-            t.modes(modes, place);
+            run->timeline.modes(modes, place);
         }
         move.end = {static_cast<double>(k % 100), 0.0, -1.0};
-        t.move(move, place);
+        run->moves.move(move, place);
     }
-    t.end(check::EndReason::Ended, 1'000'000);
-    return t;
+    run->timeline.end(check::EndReason::Ended, 1'000'000);
+    return run;
 }
 
 void scrubMillionBlocks(benchmark::State& state) {
-    const Timeline t = millionBlocks();
+    const std::unique_ptr<const Run> run = millionBlocks();
+    const Timeline& t = run->timeline;
     std::mt19937 random(3);
     for (auto _ : state) {
         const std::int64_t k = random() % t.blocks();
         benchmark::DoNotOptimize(t.variablesAt(k));
         benchmark::DoNotOptimize(t.modesAt(k));
-        benchmark::DoNotOptimize(t.toolAt(k));
-        benchmark::DoNotOptimize(t.movesUpTo(k));
+        benchmark::DoNotOptimize(run->moves.toolAt(k));
+        benchmark::DoNotOptimize(run->moves.movesUpTo(k));
     }
-    state.counters["recordMB"] = static_cast<double>(t.memoryBytes()) / 1e6;
+    state.counters["recordMB"] =
+        static_cast<double>(t.memoryBytes() + run->moves.memoryBytes()) / 1e6;
 }
 BENCHMARK(scrubMillionBlocks)->Unit(benchmark::kMicrosecond);
 

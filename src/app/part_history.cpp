@@ -27,10 +27,10 @@ bool finite(const check::Segment& s) {
 std::optional<sim::StockBox> PartHistory::stockBox(const MoveTape& tape) const {
     const sim::SimOptions defaults;
     check::Extents e;
-    for (const MoveTape::Move& m : tape.moves()) {
+    tape.forEachCut([&](const MoveTape::Move& m) {
         const check::Segment s = MoveTape::segmentOf(m);
         if (std::min(s.start.z, s.end.z) >= 0.0 || !finite(s)) {
-            continue;
+            return;
         }
         const double r = toolOf(m.tool).radius();
         const bool arc = s.shape == check::Shape::Arc;
@@ -41,7 +41,7 @@ std::optional<sim::StockBox> PartHistory::stockBox(const MoveTape& tape) const {
         e.add({cx + reach, cy + reach, 0.0});
         e.add({s.end.x - r, s.end.y - r, s.end.z});
         e.add({s.end.x + r, s.end.y + r, 0.0});
-    }
+    });
     if (!e.valid) {
         return std::nullopt;
     }
@@ -53,59 +53,6 @@ std::optional<sim::StockBox> PartHistory::stockBox(const MoveTape& tape) const {
                          e.min.z - defaults.depthBelowCut};
 }
 
-void MoveTape::move(const check::Segment& segment, const check::Place& place) {
-    add(segment, place.block);
-}
-
-void MoveTape::add(const check::Segment& s, std::int64_t block) {
-    const auto f = [](double v) { return static_cast<float>(v); };
-    m_moves.push_back({{f(s.start.x), f(s.start.y), f(s.start.z)},
-                       {f(s.end.x), f(s.end.y), f(s.end.z)},
-                       {f(s.centreX), f(s.centreY)},
-                       f(s.radius),
-                       f(s.startAngle),
-                       f(s.sweep),
-                       static_cast<std::int32_t>(block),
-                       static_cast<std::int16_t>(s.tool),
-                       s.kind,
-                       s.shape});
-}
-
-check::Segment MoveTape::segmentOf(const Move& m) {
-    check::Segment s;
-    s.kind = m.kind;
-    s.shape = m.shape;
-    s.start = {m.start[0], m.start[1], m.start[2]};
-    s.end = {m.end[0], m.end[1], m.end[2]};
-    s.centreX = m.centre[0];
-    s.centreY = m.centre[1];
-    s.radius = m.radius;
-    s.startAngle = m.startAngle;
-    s.sweep = m.sweep;
-    s.clockwise = m.sweep < 0.0F;
-    s.tool = m.tool;
-    return s;
-}
-
-MoveTape MoveTape::centreOf(const check::CheckResult& result, MoveTape told) {
-    if (result.centrePath.empty() || result.centreFirst.size() != result.segments.size() + 1) {
-        return told;
-    }
-    // The moves the result keeps give way to their centre path in place:
-    // beyond them the programmed path stays, and no second tape is made.
-    std::deque<Move>& moves = told.m_moves;
-    const std::size_t kept = std::min(result.segments.size(), moves.size());
-    MoveTape centre;
-    for (std::size_t i = 0; i < kept; ++i) {
-        for (std::uint32_t p = result.centreFirst[i]; p < result.centreFirst[i + 1]; ++p) {
-            centre.add(result.centrePath[p], moves[i].block);
-        }
-    }
-    moves.erase(moves.begin(), moves.begin() + static_cast<std::ptrdiff_t>(kept));
-    moves.insert(moves.begin(), centre.m_moves.begin(), centre.m_moves.end());
-    return told;
-}
-
 struct PartHistory::State {
     sim::HeightField field;
     std::vector<std::int32_t> cutBy;
@@ -114,16 +61,16 @@ struct PartHistory::State {
 PartHistory::PartHistory(std::shared_ptr<const MoveTape> moves, check::ToolTable tools,
                          double standInDiameter)
     : m_moves(std::move(moves)),
-      m_cutMoves(m_moves->moves().size()),
+      m_cutMoves(m_moves->cutMoves()),
       m_tools(std::move(tools)),
       m_standInDiameter(standInDiameter) {
-    for (const MoveTape::Move& m : m_moves->moves()) {
+    m_moves->forEachCut([this](const MoveTape::Move& m) {
         const int tool = m.tool;
         if (!sim::toolShape(m_tools, tool) &&
             std::find(m_standIns.begin(), m_standIns.end(), tool) == m_standIns.end()) {
             m_standIns.push_back(tool);
         }
-    }
+    });
 }
 
 sim::ToolShape PartHistory::toolOf(int tool) const {
@@ -138,7 +85,7 @@ sim::ToolShape PartHistory::toolOf(int tool) const {
 
 // Lowers the cells the move covers; gives back how many it visited.
 std::int64_t PartHistory::cut(std::size_t move, State& state) const {
-    const MoveTape::Move& m = m_moves->moves()[move];
+    const MoveTape::Move& m = m_moves->cutMove(move);
     const check::Segment segment = MoveTape::segmentOf(m);
     if (!finite(segment)) {
         return 0;
@@ -209,7 +156,7 @@ std::shared_ptr<const PartHistory> PartHistory::build(std::shared_ptr<const Move
         sinceCopy += visits;
         spent += visits;
         if (spent > limits.maxVisits) {
-            history->m_cutShort = history->m_moves->moves()[i].block;
+            history->m_cutShort = history->m_moves->cutMove(i).block;
             history->m_cutMoves = i + 1;
             break;
         }
@@ -286,12 +233,7 @@ render::PartField PartHistory::fieldOf(State state) const {
 }
 
 render::PartField PartHistory::fieldAt(std::int64_t block, const std::atomic<bool>& cancel) const {
-    const std::deque<MoveTape::Move>& moves = m_moves->moves();
-    const auto cutEnd = moves.begin() + static_cast<std::ptrdiff_t>(m_cutMoves);
-    const auto end = static_cast<std::size_t>(
-        std::upper_bound(moves.begin(), cutEnd, block,
-                         [](std::int64_t k, const MoveTape::Move& m) { return k < m.block; }) -
-        moves.begin());
+    const std::size_t end = std::min(m_moves->cutMovesUpTo(block), m_cutMoves);
     if (end == m_cutMoves) {
         return m_finished;
     }
@@ -314,7 +256,7 @@ render::PartField PartHistory::fieldAt(std::int64_t block, const std::atomic<boo
 }
 
 std::size_t PartHistory::memoryBytes() const {
-    return m_moves->moves().size() * sizeof(MoveTape::Move) + copyBytes();
+    return m_moves->memoryBytes() + copyBytes();
 }
 
 }  // namespace tesmara

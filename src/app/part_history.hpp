@@ -8,41 +8,11 @@
 #include <optional>
 #include <vector>
 
+#include "app/move_tape.hpp"
 #include "render/part_field.hpp"
 #include "sim/simulation.hpp"
 
 namespace tesmara {
-
-// Every move of a run, kept small (a million moves take some 50 MB): the
-// part at a block is cut from them again. The moves are kept in pieces, not
-// in one array: an array of millions grown by doubling holds up to three
-// times what it keeps while it grows.
-class MoveTape final : public check::MoveSink {
-public:
-    struct Move {
-        float start[3] = {};
-        float end[3] = {};
-        float centre[2] = {};
-        float radius = 0.0F;
-        float startAngle = 0.0F;
-        float sweep = 0.0F;
-        std::int32_t block = 0;
-        std::int16_t tool = 0;
-        check::MoveKind kind = check::MoveKind::Rapid;
-        check::Shape shape = check::Shape::Line;
-    };
-
-    void move(const check::Segment& segment, const check::Place& place) override;
-    void add(const check::Segment& segment, std::int64_t block);
-    const std::deque<Move>& moves() const { return m_moves; }
-    static check::Segment segmentOf(const Move& move);
-    // The tool centre where the result has it (compensation applied), else
-    // the programmed moves; the blocks from the moves as they were told.
-    static MoveTape centreOf(const check::CheckResult& result, MoveTape told);
-
-private:
-    std::deque<Move> m_moves;
-};
 
 // The simulated stock at every block of a run, for the timeline: copies of
 // the field taken along the run within a memory budget, and the moves after
@@ -109,7 +79,7 @@ private:
     void thin();
 
     std::shared_ptr<const MoveTape> m_moves;
-    std::size_t m_cutMoves = 0;  // the moves cut: all of them unless cut short
+    std::size_t m_cutMoves = 0;  // the moves cut: all that cut unless cut short
     check::ToolTable m_tools;
     sim::StockPlan m_plan;
     std::vector<Copy> m_copies;

@@ -46,9 +46,9 @@ sim::HeightField simField(const render::PartField& part) {
 }
 
 std::optional<int> firstFeedTool(const MoveTape& tape) {
-    for (const MoveTape::Move& m : tape.moves()) {
-        if (m.kind == check::MoveKind::Feed) {
-            return m.tool;
+    for (std::size_t i = 0; i < tape.cutMoves(); ++i) {
+        if (tape.cutMove(i).kind == check::MoveKind::Feed) {
+            return tape.cutMove(i).tool;
         }
     }
     return std::nullopt;
@@ -68,9 +68,9 @@ std::vector<sim::SimMove> threadArcs(const MoveTape& tape, const FormIntent& for
     }
     std::sort(threads.begin(), threads.end());
     std::vector<sim::SimMove> arcs;
-    for (const MoveTape::Move& m : tape.moves()) {
+    tape.forEachCut([&](const MoveTape::Move& m) {
         if (threads.empty() || m.kind != check::MoveKind::Feed || m.shape != check::Shape::Arc) {
-            continue;
+            return;
         }
         const double x = m.centre[0];
         const double y = m.centre[1];
@@ -82,7 +82,7 @@ std::vector<sim::SimMove> threadArcs(const MoveTape& tape, const FormIntent& for
                 break;
             }
         }
-    }
+    });
     return arcs;
 }
 
@@ -145,10 +145,10 @@ SlotCheck playSlotText(const SlotText& slot, const check::CheckOptions& options)
     SlotCheck played;
     played.slotLines = slot.slotLines;
     auto run = std::make_shared<SlotRun>();
-    MoveTape told;
+    MoveTape moves;
     CycleTimer timer(slot.machine);
     timer.keepBlockTimes();
-    const std::array<check::MoveSink*, 3> listeners{&run->timeline, &told, &timer};
+    const std::array<check::MoveSink*, 3> listeners{&run->timeline, &moves, &timer};
     check::run(check::compileText(slot.text), optionsForText(options, slot.text), played.result,
                listeners);
     played.machineTime = timer.time();
@@ -157,8 +157,8 @@ SlotCheck playSlotText(const SlotText& slot, const check::CheckOptions& options)
         return played;
     }
     run->timeline.setBlockEnds(timer.takeBlockEnds(run->timeline.blocks()));
-    run->moves =
-        std::make_shared<const MoveTape>(MoveTape::centreOf(played.result, std::move(told)));
+    moves.takeCentre(played.result);
+    run->moves = std::make_shared<const MoveTape>(std::move(moves));
     run->tools = played.result.tools;
     run->origins = played.result.summary.localOrigins;
     run->form = slot.form;
@@ -168,7 +168,7 @@ SlotCheck playSlotText(const SlotText& slot, const check::CheckOptions& options)
 
 SlotPart sketchSlotPart(const SlotRun& run, const std::atomic<bool>& cancel) {
     SlotPart part;
-    if (run.moves->moves().size() > kMostSketchedMoves) {
+    if (run.moves->cutMoves() > kMostSketchedMoves) {
         return part;
     }
     PartHistory::Limits limits;

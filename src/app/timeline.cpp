@@ -98,12 +98,6 @@ void Timeline::modes(const check::Modes& modes, const check::Place& place) {
     }
 }
 
-void Timeline::move(const check::Segment& segment, const check::Place& place) {
-    m_moveBlocks.push_back(static_cast<std::int32_t>(place.block));
-    m_moveEnds.push_back({static_cast<float>(segment.end.x), static_cast<float>(segment.end.y),
-                          static_cast<float>(segment.end.z)});
-}
-
 // The records that grow with the run are deques, which are never more than
 // a little larger than what they keep; the two tables are kept at their size.
 void Timeline::end(check::EndReason reason, std::int64_t) {
@@ -166,25 +160,6 @@ std::vector<VariableAt> Timeline::variablesAt(std::int64_t k) const {
     return shown;
 }
 
-std::int64_t Timeline::movesUpTo(std::int64_t k) const {
-    return std::upper_bound(m_moveBlocks.begin(), m_moveBlocks.end(), k) - m_moveBlocks.begin();
-}
-
-std::int64_t Timeline::blockOfMove(std::int64_t i) const {
-    return i >= 0 && i < static_cast<std::int64_t>(m_moveBlocks.size())
-               ? m_moveBlocks[static_cast<std::size_t>(i)]
-               : -1;
-}
-
-std::optional<check::Point3> Timeline::toolAt(std::int64_t k) const {
-    const std::int64_t moves = movesUpTo(k);
-    if (moves == 0) {
-        return std::nullopt;
-    }
-    const End& e = m_moveEnds[static_cast<std::size_t>(moves - 1)];
-    return check::Point3{e.x, e.y, e.z};
-}
-
 std::optional<std::int64_t> Timeline::nextBlockOfLine(int line, std::int64_t after) const {
     const std::int64_t from = std::max<std::int64_t>(after + 1, 0);
     if (from >= blocks()) {
@@ -205,7 +180,6 @@ std::size_t Timeline::memoryBytes() const {
            m_checkpoints.capacity() * sizeof(State) +
            m_modeTable.capacity() * sizeof(check::Modes) +
            m_modeChanges.size() * sizeof(ModeChange) + m_shiftChanges.size() * sizeof(ShiftChange) +
-           m_moveBlocks.size() * sizeof(std::int32_t) + m_moveEnds.size() * sizeof(End) +
            m_blockEnds.size() * sizeof(float);
 }
 

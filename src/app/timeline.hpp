@@ -20,13 +20,13 @@ struct VariableAt {
 };
 
 // What the preview's timeline shows of a run, recorded as it runs: the line
-// of every executed block, the modes, the local variables #1–#33, the common
-// #100–#199 and #500–#999, and where every move ends. "At block k" means
-// after block k (0-based) took effect. Kept compact for runs of millions of
-// blocks: the lines as runs of consecutive ones, a variable's state rebuilt
-// from a checkpoint and the writes after it, the modes from a table of the
-// distinct ones and the G52 shift apart (a program of many holes shifts to
-// each).
+// of every executed block, the modes, and the local variables #1–#33, the
+// common #100–#199 and #500–#999; the moves are the run's MoveTape. "At
+// block k" means after block k (0-based) took effect. Kept compact for runs
+// of millions of blocks: the lines as runs of consecutive ones, a variable's
+// state rebuilt from a checkpoint and the writes after it, the modes from a
+// table of the distinct ones and the G52 shift apart (a program of many
+// holes shifts to each).
 class Timeline final : public check::MoveSink {
 public:
     static bool tracked(int number);
@@ -34,7 +34,6 @@ public:
     void block(const check::Place& place) override;
     void variable(int number, double value, const check::Place& place) override;
     void modes(const check::Modes& modes, const check::Place& place) override;
-    void move(const check::Segment& segment, const check::Place& place) override;
     void end(check::EndReason reason, std::int64_t blocksExecuted) override;
 
     std::int64_t blocks() const { return m_blocks; }
@@ -44,12 +43,6 @@ public:
     check::Modes modesAt(std::int64_t k) const;
     // Every tracked variable set by block k or before, by number.
     std::vector<VariableAt> variablesAt(std::int64_t k) const;
-    // How many moves blocks 0..k made.
-    std::int64_t movesUpTo(std::int64_t k) const;
-    // The block that made move i.
-    std::int64_t blockOfMove(std::int64_t i) const;
-    // Where the tool stands after block k: the end of the last move so far.
-    std::optional<check::Point3> toolAt(std::int64_t k) const;
     // The first block after `after` that comes from `line`.
     std::optional<std::int64_t> nextBlockOfLine(int line, std::int64_t after) const;
     std::size_t memoryBytes() const;
@@ -90,11 +83,6 @@ private:
         std::int32_t block = 0;
         check::Point3 shift;
     };
-    struct End {
-        float x = 0.0F;
-        float y = 0.0F;
-        float z = 0.0F;
-    };
 
     static int slotOf(int number);
     static int numberOf(int slot);
@@ -109,8 +97,6 @@ private:
     std::vector<check::Modes> m_modeTable;
     std::deque<ModeChange> m_modeChanges;
     std::deque<ShiftChange> m_shiftChanges;
-    std::deque<std::int32_t> m_moveBlocks;
-    std::deque<End> m_moveEnds;
     std::optional<check::EndReason> m_end;
     std::deque<float> m_blockEnds;
 };

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "app/move_tape.hpp"
 #include "base/number_read.hpp"
 #include "check/sink.hpp"
 #include "check/text/format.hpp"
@@ -53,8 +54,9 @@ std::optional<std::size_t> showRunView(const RunView& view, const check::Compile
                                        const check::CheckOptions& options, Language language,
                                        std::ostream& out) {
     Timeline timeline;
+    MoveTape moves;
     check::CheckResult result;
-    const std::array<check::MoveSink*, 1> listeners{&timeline};
+    const std::array<check::MoveSink*, 2> listeners{&timeline, &moves};
     check::run(text, options, result, listeners);
     // Past the end of the run is its end.
     const std::int64_t block =
@@ -65,7 +67,7 @@ std::optional<std::size_t> showRunView(const RunView& view, const check::Compile
     if (!view.toBlock) {
         return std::nullopt;
     }
-    return static_cast<std::size_t>(timeline.movesUpTo(block - 1));
+    return static_cast<std::size_t>(moves.movesUpTo(block - 1));
 }
 
 }  // namespace tesmara::cli

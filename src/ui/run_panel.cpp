@@ -225,12 +225,13 @@ void RunPanel::showBlock(std::int64_t block) {
         return;
     }
     const Timeline& t = m_check->run->timeline;
+    const MoveTape& moves = *m_check->run->moves;
     const std::int64_t last = t.blocks() - 1;
     // At the end the path is drawn as it always is.
-    const std::optional<check::Point3> tool = t.toolAt(block);
+    const std::optional<check::Point3> tool = moves.toolAt(block);
     const int toolNumber = t.modesAt(block).tool;
     const double diameter = m_check->result.tools.diameter(toolNumber).value_or(0.0);
-    m_path->setProgress(block < last ? std::optional(t.movesUpTo(block)) : std::nullopt, tool,
+    m_path->setProgress(block < last ? std::optional(moves.movesUpTo(block)) : std::nullopt, tool,
                         diameter);
     if (tool && diameter > 0.0) {
         m_part->setTool(ToolPose{*tool, diameter, kFluteLength * diameter, kHolderWidth * diameter,

@@ -60,7 +60,7 @@ TEST(PartHistory, FromCopiesItIsThePartCutFromTheStart) {
     ASSERT_TRUE(plain);
     EXPECT_EQ(plain->copies(), 1U);
     const std::atomic<bool> go{false};
-    const std::int64_t blocks = static_cast<std::int64_t>(pocket()->moves().size());
+    const std::int64_t blocks = static_cast<std::int64_t>(pocket()->told().size());
     struct Case {
         std::size_t budget;
         std::size_t fewest;

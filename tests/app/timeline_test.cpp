@@ -11,6 +11,8 @@
 #include <optional>
 #include <random>
 
+#include "app/move_tape.hpp"
+
 namespace tesmara {
 namespace {
 
@@ -180,6 +182,7 @@ TEST(Timeline, ModesAndShiftsMatchAReplay) {
 
 TEST(Timeline, ModesLinesMovesAndTheNextRunOfALine) {
     Timeline t;
+    MoveTape moves;
     check::Modes feed;
     feed.motion = check::Motion::Linear;
     feed.feed = 300.0;
@@ -193,7 +196,7 @@ TEST(Timeline, ModesLinesMovesAndTheNextRunOfALine) {
             t.modes(lines[k] == 2 ? feed : arc, place);
             check::Segment s;
             s.end = {static_cast<double>(k), 0.0, -1.0};
-            t.move(s, place);
+            moves.move(s, place);
         }
     }
     EXPECT_EQ(t.modesAt(0).motion, check::Motion::Rapid);
@@ -202,12 +205,11 @@ TEST(Timeline, ModesLinesMovesAndTheNextRunOfALine) {
     EXPECT_EQ(t.modesAt(3).motion, check::Motion::Linear);
     EXPECT_EQ(t.modesAt(5).motion, check::Motion::ArcCcw);
     EXPECT_DOUBLE_EQ(t.modesAt(5).feed, 300.0);
-    EXPECT_EQ(t.movesUpTo(0), 0);
-    EXPECT_EQ(t.movesUpTo(3), 3);
-    EXPECT_EQ(t.blockOfMove(2), 3);
-    EXPECT_FALSE(t.toolAt(0));
-    ASSERT_TRUE(t.toolAt(5));
-    EXPECT_DOUBLE_EQ(t.toolAt(5)->x, 4.0);
+    EXPECT_EQ(moves.movesUpTo(0), 0);
+    EXPECT_EQ(moves.movesUpTo(3), 3);
+    EXPECT_FALSE(moves.toolAt(0));
+    ASSERT_TRUE(moves.toolAt(5));
+    EXPECT_DOUBLE_EQ(moves.toolAt(5)->x, 4.0);
     EXPECT_EQ(t.lineAt(4), 3);
     EXPECT_EQ(t.nextBlockOfLine(3, -1), 2);
     EXPECT_EQ(t.nextBlockOfLine(3, 2), 4);
