@@ -16,6 +16,7 @@
 #include "app/written_check.hpp"
 #include "check/plot.hpp"
 #include "holes/coordinate_text.hpp"
+#include "ui/beside.hpp"
 #include "ui/check_runner.hpp"
 #include "ui/field_marks.hpp"
 #include "ui/form.hpp"
@@ -219,6 +220,9 @@ void OperationWindow::showProgramSlot() {
     // Moves beyond those drawn would only fill the memory.
     options.segmentLimit = std::min(options.segmentLimit, check::kMaxDrawnSegments);
     m_check->start([slot = std::move(*slot), options](const std::atomic<bool>& cancel) mutable {
+        // The run shown before was let go on the window's thread; what it
+        // held goes back to the system before this run takes as much again.
+        returnFreedMemory();
         options.cancel = &cancel;
         SlotCheck check = playSlotText(slot, options);
         dropRepeatedMoves(check.result);
