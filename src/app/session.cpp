@@ -146,7 +146,8 @@ check::CheckOptions previewOptions(const AppState& state) {
 }
 
 SlotCheck checkSlotText(const SlotText& slot, const check::CheckOptions& options) {
-    SlotCheck check{{}, slot.slotLines, {}};
+    SlotCheck check;
+    check.slotLines = slot.slotLines;
     check.result =
         checkTimed(slot.text, optionsForText(options, slot.text), slot.machine, check.machineTime);
     return check;

@@ -100,7 +100,9 @@ void DrawingReader::take(const DxfPair& pair) {
         } else if (pair.value == "EOF") {
             m_sawEnd = true;
         } else {
-            m_entity = DxfEntity{kindOf(pair.value), pair.line};
+            m_entity.emplace();
+            m_entity->kind = kindOf(pair.value);
+            m_entity->line = pair.line;
         }
         return;
     }

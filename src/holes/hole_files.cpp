@@ -44,7 +44,12 @@ std::optional<std::string> readBytes(const std::filesystem::path& path, ImportPr
 HoleImport readHoleCsvFile(const std::filesystem::path& path, const Operation& op) {
     ImportProblem problem;
     const auto bytes = readBytes(path, problem);
-    return bytes ? readHoleCsv(*bytes, op) : HoleImport{{}, {problem}};
+    if (bytes) {
+        return readHoleCsv(*bytes, op);
+    }
+    HoleImport unread;
+    unread.problems.push_back(std::move(problem));
+    return unread;
 }
 
 DxfCircles readDxfFile(const std::filesystem::path& path, const std::atomic<bool>* cancel) {

@@ -48,14 +48,17 @@ QString columnCaption(const Operation& op, std::string_view name) {
 // A pattern's texts, with a value that cannot be used named by its label.
 HoleImport patternHoles(const std::optional<std::vector<HolePoint>>& points, std::size_t wrong,
                         const QStringList& labels, const std::vector<std::string>& texts) {
+    HoleImport pattern;
     if (points) {
-        return {*points, {}};
+        pattern.points = *points;
+        return pattern;
     }
     const bool typed = std::any_of(texts.begin(), texts.end(), [](auto& t) { return !t.empty(); });
-    if (!typed || wrong >= static_cast<std::size_t>(labels.size())) {
-        return {};
+    if (typed && wrong < static_cast<std::size_t>(labels.size())) {
+        pattern.problems.push_back(
+            {0, ImportError::BadPatternValue, labels[static_cast<int>(wrong)].toStdString()});
     }
-    return {{}, {{0, ImportError::BadPatternValue, labels[static_cast<int>(wrong)].toStdString()}}};
+    return pattern;
 }
 
 }  // namespace

@@ -14,6 +14,13 @@
 namespace tesmara::ui {
 namespace {
 
+// A result that says only how many lines it checked.
+SlotCheck checkOf(int lines) {
+    SlotCheck check;
+    check.slotLines = lines;
+    return check;
+}
+
 // A check that takes as long as the test wants and does not look at its
 // cancel flag, as a check in the middle of reading a long text would.
 struct HeldCheck {
@@ -25,13 +32,13 @@ struct HeldCheck {
         return [this, lines](const std::atomic<bool>& cancel) {
             released.wait();
             sawCancel.set_value(cancel.load());
-            return SlotCheck{{}, lines, {}};
+            return checkOf(lines);
         };
     }
 };
 
 CheckRunner::Work quick(int lines) {
-    return [lines](const std::atomic<bool>&) { return SlotCheck{{}, lines, {}}; };
+    return [lines](const std::atomic<bool>&) { return checkOf(lines); };
 }
 
 void processEventsUntil(const std::function<bool()>& done) {

@@ -27,6 +27,13 @@ namespace {
 
 class RunPanelTest : public DesktopTest {};
 
+SlotText slotOf(std::string text, int slotLines) {
+    SlotText slot;
+    slot.text = std::move(text);
+    slot.slotLines = slotLines;
+    return slot;
+}
+
 int selectedLine(const QPlainTextEdit* box) {
     return box->document()->findBlock(box->textCursor().selectionStart()).blockNumber() + 1;
 }
@@ -170,7 +177,7 @@ TEST_F(RunPanelTest, TimelineShowsTheLineAndVariablesOfABlock) {
         pane.showSubprogram(QString::fromStdString(c.subprogram));
         QSignalSpy mainLines(&pane, &PreviewPane::lineChosen);
         const int slotLines = static_cast<int>(std::count(c.main.begin(), c.main.end(), '\n'));
-        pane.showCheck(playSlotText({c.main + c.subprogram, slotLines}, {}));
+        pane.showCheck(playSlotText(slotOf(c.main + c.subprogram, slotLines), {}));
         RunPanel* run = pane.runPanel();
         ASSERT_TRUE(run->timelineBar()->timeline()) << c.name;
         run->timelineBar()->setPosition(0);
@@ -197,7 +204,7 @@ TEST_F(RunPanelTest, RunToTheChosenLineAndToTheError) {
     const std::string text = "#1=0\nWHILE[#1LT2]DO1\n#1=#1+1\nEND1\n#2=1/0\nM30\n";
     QPlainTextEdit output(QString::fromStdString(text));
     pane.setOutputBox(&output);
-    pane.showCheck(playSlotText({text, 6}, {}));
+    pane.showCheck(playSlotText(slotOf(text, 6), {}));
     RunPanel* run = pane.runPanel();
     TimelineBar* bar = run->timelineBar();
     bar->setPosition(0);
