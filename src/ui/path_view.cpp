@@ -313,35 +313,63 @@ void PathView::renderPicture() {
     painter.drawText(rect().adjusted(12, 12, -12, -12), Qt::AlignCenter | Qt::TextWordWrap, m_hint);
 }
 
-// A bar of a round length in the lower left corner of each view: mm across
-// in the top view, mm of depth in the side view (whose Z may be stretched).
-void PathView::paintScaleBars(QPainter& painter) const {
-    constexpr double kInset = 10.0;
-    constexpr double kTick = 3.0;
+namespace {
+
+constexpr double kBarInset = 10.0;
+constexpr double kBarTick = 3.0;
+
+}  // namespace
+
+// The top view's bar from a to b, the side view's from c up to d.
+PathView::BarEnds PathView::barEnds() const {
     const check::View& top = m_scene.views[0];
     const check::View& side = m_scene.views[1];
+    BarEnds e;
+    e.a = QPointF(top.left + kBarInset, top.top + top.height - kBarInset);
+    e.b = e.a + QPointF(m_scaleBar * top.scale, 0);
+    e.c = QPointF(side.left + kBarInset, side.top + side.height - kBarInset);
+    e.d = e.c - QPointF(0, m_depthBar * side.vscale);
+    return e;
+}
+
+std::array<PathView::ScaleLabel, 2> PathView::scaleLabels() const {
+    const QFontMetricsF metrics(font());
     const auto mmText = [](double length) {
         return tr("%1 mm").arg(QString::fromStdString(check::formatShort(length, 3)));
     };
-    // On white: the moves beneath must not run through the figures.
-    const auto label = [&painter](const QPointF& at, const QString& text) {
-        const QRectF box = QFontMetricsF(painter.font()).boundingRect(text).translated(at);
-        painter.fillRect(box.adjusted(-2, 0, 2, 0), QColor(255, 255, 255, 230));
-        painter.drawText(at, text);
+    // `above`: over the bar's end; `beside`: right of it, level with it.
+    const auto place = [&metrics](const check::View& v, QPointF above, QPointF beside,
+                                  const QString& text) {
+        QPointF at = above;
+        if (above.y() - metrics.ascent() < v.top) {
+            at = QPointF(beside.x(),
+                         std::max(beside.y() + metrics.ascent() / 2, v.top + metrics.ascent()));
+        }
+        return ScaleLabel{at, text, metrics.boundingRect(text).translated(at)};
     };
+    const BarEnds e = barEnds();
+    return {place(m_scene.views[0], e.a + QPointF(0, -kBarTick - 2), e.b + QPointF(4, 0),
+                  mmText(m_scaleBar)),
+            place(m_scene.views[1], e.d + QPointF(-kBarTick, -kBarTick - 2),
+                  e.d + QPointF(kBarTick + 4, 0), tr("Z %1").arg(mmText(m_depthBar)))};
+}
+
+// A bar of a round length in the lower left corner of each view: mm across
+// in the top view, mm of depth in the side view (whose Z may be stretched).
+void PathView::paintScaleBars(QPainter& painter) const {
+    const auto [a, b, c, d] = barEnds();
     painter.setPen(QPen(kCaptionColour, 1.0));
-    const QPointF a(top.left + kInset, top.top + top.height - kInset);
-    const QPointF b = a + QPointF(m_scaleBar * top.scale, 0);
     painter.drawLine(a, b);
-    painter.drawLine(a - QPointF(0, kTick), a + QPointF(0, kTick));
-    painter.drawLine(b - QPointF(0, kTick), b + QPointF(0, kTick));
-    label(a + QPointF(0, -kTick - 2), mmText(m_scaleBar));
-    const QPointF c(side.left + kInset, side.top + side.height - kInset);
-    const QPointF d = c - QPointF(0, m_depthBar * side.vscale);
+    painter.drawLine(a - QPointF(0, kBarTick), a + QPointF(0, kBarTick));
+    painter.drawLine(b - QPointF(0, kBarTick), b + QPointF(0, kBarTick));
     painter.drawLine(c, d);
-    painter.drawLine(c - QPointF(kTick, 0), c + QPointF(kTick, 0));
-    painter.drawLine(d - QPointF(kTick, 0), d + QPointF(kTick, 0));
-    label(d + QPointF(-kTick, -kTick - 2), tr("Z %1").arg(mmText(m_depthBar)));
+    painter.drawLine(c - QPointF(kBarTick, 0), c + QPointF(kBarTick, 0));
+    painter.drawLine(d - QPointF(kBarTick, 0), d + QPointF(kBarTick, 0));
+    // On white: the moves beneath must not run through the figures.
+    for (const ScaleLabel& label : scaleLabels()) {
+        painter.fillRect(label.box.adjusted(-2, 0, 2, 0), QColor(255, 255, 255, 230));
+        painter.drawText(label.at, label.text);
+    }
 }
 
 QString PathView::topCaption() const {

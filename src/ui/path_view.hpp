@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <array>
 #include <atomic>
 #include <memory>
 #include <optional>
@@ -59,6 +60,15 @@ public:
     // The scale bars' lengths in mm (top view X, side view Z); 0 without a drawing.
     double scaleBarLength() const { return m_scaleBar; }
     double depthBarLength() const { return m_depthBar; }
+    // The bars' labels (top view, side view) in the view's font: above the
+    // bar's end, or beside it where the view is too low for that, never up
+    // into the caption over the view.
+    struct ScaleLabel {
+        QPointF at;  // the text's baseline
+        QString text;
+        QRectF box;
+    };
+    std::array<ScaleLabel, 2> scaleLabels() const;
 
 signals:
     // A click on or near a move: the source line it came from.
@@ -85,6 +95,10 @@ private:
     int holeNear(const QPointF& point) const;
     void renderPicture();
     void paintCaptions(QPainter& painter) const;
+    struct BarEnds {
+        QPointF a, b, c, d;
+    };
+    BarEnds barEnds() const;
     void paintScaleBars(QPainter& painter) const;
     void paintTool(QPainter& painter) const;
     void paintProgress(QPainter& painter) const;

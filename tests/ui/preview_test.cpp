@@ -364,6 +364,32 @@ TEST_F(PreviewTest, DrawingHasScaleBars) {
     }
 }
 
+// However low the pane leaves the views (a long summary under them), a
+// bar's label stays within its view, below the caption over it.
+TEST_F(PreviewTest, ScaleLabelsStayBelowTheCaptions) {
+    start();
+    OperationWindow* window = generate(kCircleHole, typicalArgs(kCircleHole));
+    const auto result =
+        std::make_shared<const check::CheckResult>(window->preview()->shownCheck()->result);
+    closeWindow(window);
+    const int least = PathView(nullptr).minimumHeight();
+    for (const int height : {least, 200, 260, 500}) {
+        PathView view(nullptr);
+        view.resize(420, height);
+        view.show();
+        view.showResult(result);
+        while (!view.isDrawn()) {
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        const auto labels = view.scaleLabels();
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            const check::View& v = view.scene().views[i];
+            EXPECT_GE(labels[i].box.top(), v.top) << height << " px, view " << i;
+            EXPECT_LE(labels[i].box.bottom(), height) << height << " px, view " << i;
+        }
+    }
+}
+
 // A click on a drawn move selects the line it came from.
 TEST_F(PreviewTest, ClickingAMoveSelectsItsLine) {
     start();
