@@ -224,15 +224,15 @@ void CycleTimer::spend(double& part, double seconds, std::int64_t block) {
     m_blockSeconds[index] += static_cast<float>(seconds);
 }
 
-std::deque<float> CycleTimer::takeBlockEnds(std::int64_t blocks) {
+Chunks<float> CycleTimer::takeBlockEnds(std::int64_t blocks) {
     if (!m_keepBlocks) {
         return {};
     }
     m_blockSeconds.resize(static_cast<std::size_t>(std::max<std::int64_t>(blocks, 0)), 0.0F);
     double elapsed = 0.0;
-    for (float& seconds : m_blockSeconds) {
-        elapsed += seconds;
-        seconds = static_cast<float>(elapsed);
+    for (std::size_t k = 0; k < m_blockSeconds.size(); ++k) {
+        elapsed += m_blockSeconds[k];
+        m_blockSeconds[k] = static_cast<float>(elapsed);
     }
     return std::move(m_blockSeconds);
 }

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <string_view>
 #include <vector>
 
 #include "app/machine_profile.hpp"
+#include "base/chunks.hpp"
 #include "check/sink.hpp"
 
 namespace tesmara {
@@ -42,7 +42,7 @@ public:
     void keepBlockTimes() { m_keepBlocks = true; }
     // After end(): when each of the first `blocks` blocks ends, in seconds
     // from the start; empty unless kept. The kept times become the ends.
-    std::deque<float> takeBlockEnds(std::int64_t blocks);
+    Chunks<float> takeBlockEnds(std::int64_t blocks);
     // When the tool in the spindle changes: the modes name the new tool, or the
     // run tells the change itself; each change is counted once.
     void changeTool(int tool);
@@ -83,9 +83,7 @@ private:
     int m_tool = 0;            // in the spindle
     std::int64_t m_block = 0;  // of the last event
     bool m_keepBlocks = false;
-    // Spent in each block: a deque, which a run of millions of blocks does
-    // not leave half empty as it grows.
-    std::deque<float> m_blockSeconds;
+    Chunks<float> m_blockSeconds;  // spent in each block
 };
 
 // Runs `text` as check::checkProgram does and times it on `profile` meanwhile.

@@ -87,7 +87,7 @@ std::size_t MoveTape::cutMovesUpTo(std::int64_t k) const {
 }
 
 std::size_t MoveTape::memoryBytes() const {
-    return (m_told.size() + m_centre.size()) * sizeof(Move);
+    return m_told.memoryBytes() + m_centre.memoryBytes();
 }
 
 }  // namespace tesmara

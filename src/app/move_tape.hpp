@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <optional>
 
+#include "base/chunks.hpp"
 #include "check/check.hpp"
 #include "check/sink.hpp"
 
@@ -37,7 +37,7 @@ public:
     // stands for, as the moves that cut; the told moves stay as they are.
     void takeCentre(const check::CheckResult& result);
 
-    const std::deque<Move>& told() const { return m_told; }
+    const Chunks<Move>& told() const { return m_told; }
     // How many moves blocks 0..k made.
     std::int64_t movesUpTo(std::int64_t k) const;
     // Where the tool stands after block k: the end of the last move so far.
@@ -59,8 +59,8 @@ public:
     std::size_t memoryBytes() const;
 
 private:
-    std::deque<Move> m_told;
-    std::deque<Move> m_centre;
+    Chunks<Move> m_told;
+    Chunks<Move> m_centre;
     std::size_t m_replaced = 0;  // the told moves the centre path stands for
 };
 

@@ -98,8 +98,8 @@ void Timeline::modes(const check::Modes& modes, const check::Place& place) {
     }
 }
 
-// The records that grow with the run are deques, which are never more than
-// a little larger than what they keep; the two tables are kept at their size.
+// The records that grow with the run are kept in blocks, never much larger
+// than what they keep; the two tables are kept at their size.
 void Timeline::end(check::EndReason reason, std::int64_t) {
     m_end = reason;
     m_checkpoints.shrink_to_fit();
@@ -107,7 +107,7 @@ void Timeline::end(check::EndReason reason, std::int64_t) {
 }
 
 // The run of lines block k is in (k within the run).
-std::deque<Timeline::LineRun>::const_iterator Timeline::lineRunOf(std::int64_t k) const {
+Chunks<Timeline::LineRun>::const_iterator Timeline::lineRunOf(std::int64_t k) const {
     return std::prev(
         std::upper_bound(m_lines.begin(), m_lines.end(), k,
                          [](std::int64_t block, const LineRun& run) { return block < run.block; }));
@@ -176,11 +176,10 @@ std::optional<std::int64_t> Timeline::nextBlockOfLine(int line, std::int64_t aft
 }
 
 std::size_t Timeline::memoryBytes() const {
-    return m_lines.size() * sizeof(LineRun) + m_writes.size() * sizeof(Write) +
+    return m_lines.memoryBytes() + m_writes.memoryBytes() +
            m_checkpoints.capacity() * sizeof(State) +
-           m_modeTable.capacity() * sizeof(check::Modes) +
-           m_modeChanges.size() * sizeof(ModeChange) + m_shiftChanges.size() * sizeof(ShiftChange) +
-           m_blockEnds.size() * sizeof(float);
+           m_modeTable.capacity() * sizeof(check::Modes) + m_modeChanges.memoryBytes() +
+           m_shiftChanges.memoryBytes() + m_blockEnds.memoryBytes();
 }
 
 double Timeline::secondsAt(std::int64_t k) const {

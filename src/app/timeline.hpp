@@ -2,11 +2,11 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <utility>
 #include <vector>
 
+#include "base/chunks.hpp"
 #include "check/sink.hpp"
 
 namespace tesmara {
@@ -49,7 +49,7 @@ public:
 
     // The machine's time, from the cycle time: when each block ends, in
     // seconds from the start (the playback's clock); none when not given.
-    void setBlockEnds(std::deque<float> ends) { m_blockEnds = std::move(ends); }
+    void setBlockEnds(Chunks<float> ends) { m_blockEnds = std::move(ends); }
     bool timed() const { return !m_blockEnds.empty(); }
     double secondsAt(std::int64_t k) const;
     // The last block ended by `seconds` (0 before the first ends).
@@ -87,18 +87,18 @@ private:
     static int slotOf(int number);
     static int numberOf(int slot);
     std::uint32_t modesIndex(const check::Modes& modes);
-    std::deque<LineRun>::const_iterator lineRunOf(std::int64_t k) const;
+    Chunks<LineRun>::const_iterator lineRunOf(std::int64_t k) const;
 
     std::int64_t m_blocks = 0;
-    std::deque<LineRun> m_lines;
-    std::deque<Write> m_writes;
+    Chunks<LineRun> m_lines;
+    Chunks<Write> m_writes;
     std::vector<State> m_checkpoints;  // the state before write i * kCheckpointEvery
     State m_state{};
     std::vector<check::Modes> m_modeTable;
-    std::deque<ModeChange> m_modeChanges;
-    std::deque<ShiftChange> m_shiftChanges;
+    Chunks<ModeChange> m_modeChanges;
+    Chunks<ShiftChange> m_shiftChanges;
     std::optional<check::EndReason> m_end;
-    std::deque<float> m_blockEnds;
+    Chunks<float> m_blockEnds;
 };
 
 }  // namespace tesmara

@@ -220,9 +220,6 @@ void OperationWindow::showProgramSlot() {
     // Moves beyond those drawn would only fill the memory.
     options.segmentLimit = std::min(options.segmentLimit, check::kMaxDrawnSegments);
     m_check->start([slot = std::move(*slot), options](const std::atomic<bool>& cancel) mutable {
-        // The run shown before was let go on the window's thread; what it
-        // held goes back to the system before this run takes as much again.
-        returnFreedMemory();
         options.cancel = &cancel;
         SlotCheck check = playSlotText(slot, options);
         dropRepeatedMoves(check.result);

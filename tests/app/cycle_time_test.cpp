@@ -1,8 +1,6 @@
 // The cycle time on a machine profile, against times worked out by hand.
 #include <gtest/gtest.h>
 
-#include <deque>
-
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -218,7 +216,7 @@ TEST(CycleTime, BlocksEndWhenTheMachineHasDoneThem) {
     timer.end(check::EndReason::Ended, 7);
     const double move = 6.0 + 1000.0 / 60 / 1000;  // 100 mm at F1000 from rest to rest
     const double chain = 12.0 + 1000.0 / 60 / 1000;
-    const std::deque<float> ends = timer.takeBlockEnds(7);
+    const Chunks<float> ends = timer.takeBlockEnds(7);
     const std::vector<double> expected{
         4.0, 4.0, 4.0 + move, 5.5 + move,
         // the blended pair: the first at full speed to its end
