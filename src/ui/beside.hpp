@@ -26,15 +26,17 @@ inline void returnFreedMemory() {
 #endif
 }
 
-// Blocks of a megabyte and more (a long run's records, a drawing's points)
-// are mapped from the system and go back to it when freed. By itself the
-// allocator raises that bound to the largest block freed so far, and a run
-// of millions of blocks then leaves its large blocks scattered in the heap,
-// where they stay resident: 50 to 70 MB more at the peak of a program that
-// never ends. Called once, before the application starts.
+// Blocks of 4 MB and more (a long program's text and compiled lines, a
+// drawing's points) are mapped from the system and go back to it when
+// freed. By itself the allocator raises that bound to the largest block
+// freed so far, and a run of a long program then leaves its large blocks in
+// the heap, where they stay resident: 50 to 70 MB more at the peak of 100,000
+// holes. A lower bound makes "生成程序" slower, each new block of a
+// megabyte being mapped and touched afresh. Called once, before the
+// application starts.
 inline void returnLargeBlocksAtOnce() {
 #ifdef __GLIBC__
-    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    mallopt(M_MMAP_THRESHOLD, 4 << 20);
 #endif
 }
 
