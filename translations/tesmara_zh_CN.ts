@@ -880,4 +880,11 @@
         <translation>孔表文件 %1 已损坏，孔表没有改动：%2</translation>
     </message>
 </context>
+<context>
+    <name>tesmara::ui::PreviewPane</name>
+    <message>
+        <source>……另有 %1 条没有列出</source>
+        <translation>……另有 %1 条没有列出</translation>
+    </message>
+</context>
 </TS>

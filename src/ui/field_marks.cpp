@@ -33,14 +33,19 @@ void mark(QLineEdit* edit, const Reasons* reasons) {
     }
 }
 
-// The problems of each hole against the form's other texts.
-std::vector<FieldProblemItem> holeItems(const Operation& op, const std::vector<Hole>& holes,
-                                        const FieldValues& texts, const ToolDiameter& diameter) {
-    std::vector<FieldProblemItem> items;
+// The problems of each hole against the form's other texts, those beyond
+// what the pane lists only counted.
+FieldProblemItems holeItems(const Operation& op, const std::vector<Hole>& holes,
+                            const FieldValues& texts, const ToolDiameter& diameter) {
+    FieldProblemItems items;
     for (const HoleProblem& p : checkHoles(op, holes, texts, diameter)) {
-        items.push_back({qtText(findField(op, p.problem.field)->control),
-                         QString::fromStdString(holeProblemLine(op, p, Language::Chinese)), p.hole,
-                         isFormWarning(p.problem.code)});
+        if (items.items.size() == PreviewPane::kMostListed) {
+            ++items.unlisted;
+            continue;
+        }
+        items.items.push_back({qtText(findField(op, p.problem.field)->control),
+                               QString::fromStdString(holeProblemLine(op, p, Language::Chinese)),
+                               p.hole, isFormWarning(p.problem.code)});
     }
     return items;
 }
@@ -55,21 +60,21 @@ void showFormCheck(QWidget* window, const Operation& op, const FieldValues& text
         return qtText(findField(op, field)->control);
     };
     std::map<std::string_view, Reasons> reasons;
-    std::vector<FieldProblemItem> items;
+    FieldProblemItems items;
     for (const FieldProblem& p : checkForm(op, texts, diameter)) {
         Reasons& r = reasons[p.field];
         r.lines << QString::fromStdString(formProblemMessage(op, p, Language::Chinese));
         r.fault = r.fault || !isFormWarning(p.code);
-        items.push_back({control(p.field),
-                         QString::fromStdString(formProblemLine(op, p, Language::Chinese)), -1,
-                         isFormWarning(p.code)});
+        items.add(
+            {control(p.field), QString::fromStdString(formProblemLine(op, p, Language::Chinese)),
+             -1, isFormWarning(p.code)},
+            PreviewPane::kMostListed);
     }
     // A few thousand holes are checked in a few milliseconds; more beside the window.
     constexpr std::size_t kHolesAtOnce = 5'000;
     const bool many = holes->size() > kHolesAtOnce;
     if (!many) {
-        std::vector<FieldProblemItem> found = holeItems(op, *holes, texts, diameter);
-        items.insert(items.end(), found.begin(), found.end());
+        items.add(holeItems(op, *holes, texts, diameter), PreviewPane::kMostListed);
     }
     for (const Field& f : op.fields) {
         if (auto* edit = window->findChild<QLineEdit*>(qtText(f.control))) {

@@ -212,30 +212,43 @@ void PreviewPane::setHoleMarks(std::vector<std::optional<QPointF>> centres, int 
     m_view->setHoleMarks(std::move(centres), chosen);
 }
 
-void PreviewPane::setFieldProblems(std::vector<FieldProblemItem> items) {
+void FieldProblemItems::add(FieldProblemItem item, std::size_t most) {
+    if (items.size() < most) {
+        items.push_back(std::move(item));
+    } else {
+        ++unlisted;
+    }
+}
+
+void FieldProblemItems::add(FieldProblemItems more, std::size_t most) {
+    for (FieldProblemItem& item : more.items) {
+        add(std::move(item), most);
+    }
+    unlisted += more.unlisted;
+}
+
+void PreviewPane::setFieldProblems(FieldProblemItems items) {
     ++m_fieldGeneration;  // what is still being looked for belongs to older texts
     m_fieldPending = false;
-    m_fieldProblems = std::move(items);
+    m_fieldProblems = {};
+    m_fieldProblems.add(std::move(items), kMostListed);
     listDiagnostics();
 }
 
 void PreviewPane::addFieldProblemsLater(FieldWork work) {
-    using Items = std::shared_ptr<std::vector<FieldProblemItem>>;
+    using Items = std::shared_ptr<FieldProblemItems>;
     m_fieldPending = true;
     runBeside<Items>(
-        this,
-        [work = std::move(work)] {
-            return std::make_shared<std::vector<FieldProblemItem>>(work());
-        },
+        this, [work = std::move(work)] { return std::make_shared<FieldProblemItems>(work()); },
         [this, generation = m_fieldGeneration](Items items) {
             if (generation != m_fieldGeneration) {
                 return;
             }
             m_fieldPending = false;
             if (items == nullptr) {
-                m_fieldProblems.push_back({QString(), tr("内存不足，孔表没有逐孔检查完")});
+                m_fieldProblems.items.push_back({QString(), tr("内存不足，孔表没有逐孔检查完")});
             } else {
-                m_fieldProblems.insert(m_fieldProblems.end(), items->begin(), items->end());
+                m_fieldProblems.add(std::move(*items), kMostListed);
             }
             listDiagnostics();
         });
@@ -350,28 +363,47 @@ void PreviewPane::listDiagnostics() {
         return;
     }
     // An empty list would only be a blank box; the summary says there is nothing.
-    m_diagnostics->setVisible(m_diagnostics->count() > 0 || !m_check->result.diagnostics.empty());
-    for (const check::Diagnostic& d : m_check->result.diagnostics) {
+    const std::vector<check::Diagnostic>& diagnostics = m_check->result.diagnostics;
+    m_diagnostics->setVisible(m_diagnostics->count() > 0 || !diagnostics.empty());
+    for (std::size_t i = 0; i < std::min(diagnostics.size(), kMostListed); ++i) {
+        const check::Diagnostic& d = diagnostics[i];
         auto* item = new QListWidgetItem(diagnosticText(d, m_check->slotLines), m_diagnostics);
         item->setForeground(d.severity == check::Severity::Error ? kErrorColour : kWarningColour);
         item->setToolTip(item->text());
     }
+    if (diagnostics.size() > kMostListed) {
+        listUnlisted(diagnostics.size() - kMostListed);
+    }
+}
+
+void PreviewPane::listUnlisted(std::size_t unlisted) {
+    auto* item = new QListWidgetItem(tr("……另有 %1 条没有列出").arg(unlisted), m_diagnostics);
+    item->setForeground(kErrorColour);
 }
 
 void PreviewPane::listFieldProblems() {
-    for (const FieldProblemItem& field : m_fieldProblems) {
+    for (const FieldProblemItem& field : m_fieldProblems.items) {
         auto* item = new QListWidgetItem(field.text, m_diagnostics);
         item->setForeground(field.warning ? kWarningColour : kErrorColour);
         item->setToolTip(field.text);
         item->setData(kFieldRole, field.control);
         item->setData(kHoleRole, field.hole);
     }
+    if (m_fieldProblems.unlisted > 0) {
+        listUnlisted(m_fieldProblems.unlisted);
+    }
+}
+
+int PreviewPane::fieldRows() const {
+    return static_cast<int>(m_fieldProblems.items.size() + (m_fieldProblems.unlisted > 0 ? 1 : 0));
 }
 
 // The field problems come first.
 void PreviewPane::chooseRow(int row) {
     row -= fieldRows();
-    if (!m_check || row < 0 || row >= static_cast<int>(m_check->result.diagnostics.size())) {
+    const std::size_t listed =
+        m_check ? std::min(m_check->result.diagnostics.size(), kMostListed) : 0;
+    if (row < 0 || row >= static_cast<int>(listed)) {
         return;
     }
     const int line = m_check->result.diagnostics[static_cast<std::size_t>(row)].line;

@@ -32,6 +32,14 @@ struct FieldProblemItem {
     bool warning = false;
 };
 
+// Problems to list, and how many more were found than are listed.
+struct FieldProblemItems {
+    std::vector<FieldProblemItem> items;
+    std::size_t unlisted = 0;
+    void add(FieldProblemItem item, std::size_t most);
+    void add(FieldProblemItems more, std::size_t most);
+};
+
 // Beside an operation's form: the toolpath of its program slot, a summary
 // and the diagnostics. Choosing a diagnostic, or clicking a move in the
 // drawing, asks for its line in the main program or in the subprogram.
@@ -59,15 +67,19 @@ public:
     // Forwarded to the drawing: the hole list's centres and the chosen one.
     void setHoleMarks(std::vector<std::optional<QPointF>> centres, int chosen);
     // Listed before the diagnostics until the next call; choosing one asks for
-    // its field (and hole).
-    void setFieldProblems(std::vector<FieldProblemItem> items);
+    // its field (and hole). Of either kind the first kMostListed are listed,
+    // then a line that counts the rest: a list of a hundred thousand holes
+    // with an empty field has as many problems, too many to be read and to
+    // be put in the list while the window waits.
+    static constexpr std::size_t kMostListed = 1000;
+    void setFieldProblems(FieldProblemItems items);
     // Found beside the window (a long hole list): listed after the others
     // when they arrive, unless setFieldProblems was called since.
-    using FieldWork = std::function<std::vector<FieldProblemItem>()>;
+    using FieldWork = std::function<FieldProblemItems()>;
     void addFieldProblemsLater(FieldWork work);
     // Nothing is still being looked for beside the window.
     bool fieldProblemsComplete() const { return !m_fieldPending; }
-    int fieldRows() const { return static_cast<int>(m_fieldProblems.size()); }
+    int fieldRows() const;
     // The timeline, the part and the variables of the checked run.
     RunPanel* runPanel() const { return m_run; }
     QTabWidget* views() const { return m_views; }
@@ -91,11 +103,12 @@ private:
     void listDiagnostics();
     void chooseRow(int row);
     void listFieldProblems();
+    void listUnlisted(std::size_t unlisted);
     void chooseLine(int line);
     void selectSubprogramLine(int line);
 
     std::shared_ptr<const SlotCheck> m_check;  // shared with the drawing being built
-    std::vector<FieldProblemItem> m_fieldProblems;
+    FieldProblemItems m_fieldProblems;
     PathView* m_view = nullptr;
     QLabel* m_summary = nullptr;
     QWidget* m_summaryArea = nullptr;

@@ -286,5 +286,49 @@ TEST_F(FormCheckWindow, ALongHoleListIsCheckedBesideTheWindow) {
     closeWindow(window);
 }
 
+// Holes by the thousand with a field left empty: the first 1,000 problems
+// are listed and one line counts the rest, whether the list is checked at
+// once or beside the window; the counting line chooses nothing.
+TEST_F(FormCheckWindow, ThousandsOfProblemsAreCountedNotListed) {
+    struct Case {
+        int holes;
+        QString rest;
+    };
+    start();
+    for (const Case& c : {Case{3'000, QStringLiteral("……另有 2001 条没有列出")},
+                          Case{12'000, QStringLiteral("……另有 11001 条没有列出")}}) {
+        OperationWindow* window = open(kMultiHole);
+        fill(window, {{"toolNumber", "3"},
+                      {"spindleSpeed", "1200"},
+                      {"feedRate", "300"},
+                      {"subprogramNumber", "8000"},
+                      {"startDepth", "1"},
+                      {"finalDepth", "6"},
+                      {"depthPerCut", "2"},
+                      {"holeDiameter", "20"}});
+        std::vector<HolePoint> points;
+        for (int i = 0; i < c.holes; ++i) {
+            points.push_back({"", std::to_string(i), {}});  // X left empty
+        }
+        FieldValues fields;
+        for (const Field& f : kMultiHole.fields) {
+            fields[std::string(f.name)] = edit(window, f.name)->text().toStdString();
+        }
+        addHoles(state->window(kMultiHole).holes, *kMultiHole.multiHole, fields, points);
+        window->holeList()->refresh();
+        type(window, "转速", QString());  // and one problem of the form
+        click(window, kMultiHole.generateButton);
+        waitForPreview(window);
+        ASSERT_EQ(window->preview()->fieldRows(), 1001) << c.holes;
+        QListWidget* problems = list(window);
+        EXPECT_EQ(problems->item(1000)->text(), c.rest);
+        const int chosen = window->holeList()->chosenHole();
+        problems->setCurrentRow(1000);
+        emit problems->itemClicked(problems->item(1000));
+        EXPECT_EQ(window->holeList()->chosenHole(), chosen) << c.holes;
+        closeWindow(window);
+    }
+}
+
 }  // namespace
 }  // namespace tesmara::ui
