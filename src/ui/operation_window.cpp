@@ -16,7 +16,6 @@
 #include "app/written_check.hpp"
 #include "check/plot.hpp"
 #include "holes/coordinate_text.hpp"
-#include "ui/beside.hpp"
 #include "ui/check_runner.hpp"
 #include "ui/field_marks.hpp"
 #include "ui/form.hpp"

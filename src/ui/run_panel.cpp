@@ -281,7 +281,7 @@ void RunPanel::partDone(std::uint64_t generation, render::PartField field) {
 }
 
 void RunPanel::waitForPart() {
-    while (m_cut || m_partPending) {
+    while (partPending()) {
         m_pool.waitForDone();
         QCoreApplication::sendPostedEvents(this);
     }
