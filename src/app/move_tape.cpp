@@ -56,10 +56,21 @@ void MoveTape::takeCentre(const check::CheckResult& result) {
     m_replaced = kept;
 }
 
+namespace {
+
+// How many of `moves` from `from` on blocks 0..k made: their blocks only grow.
+std::size_t madeUpTo(const Chunks<MoveTape::Move>& moves, std::size_t from, std::int64_t k) {
+    const auto start = moves.begin() + static_cast<std::ptrdiff_t>(from);
+    return static_cast<std::size_t>(
+        std::partition_point(start, moves.end(),
+                             [k](const MoveTape::Move& m) { return m.block <= k; }) -
+        start);
+}
+
+}  // namespace
+
 std::int64_t MoveTape::movesUpTo(std::int64_t k) const {
-    return std::partition_point(m_told.begin(), m_told.end(),
-                                [k](const Move& m) { return m.block <= k; }) -
-           m_told.begin();
+    return static_cast<std::int64_t>(madeUpTo(m_told, 0, k));
 }
 
 std::optional<check::Point3> MoveTape::toolAt(std::int64_t k) const {
@@ -71,19 +82,10 @@ std::optional<check::Point3> MoveTape::toolAt(std::int64_t k) const {
     return check::Point3{m.end[0], m.end[1], m.end[2]};
 }
 
+// Blocks only grow along the centre path and on into the told moves.
 std::size_t MoveTape::cutMovesUpTo(std::int64_t k) const {
-    // Blocks only grow along the centre path and on into the told moves.
-    std::size_t low = 0;
-    std::size_t high = cutMoves();
-    while (low < high) {
-        const std::size_t middle = low + (high - low) / 2;
-        if (cutMove(middle).block <= k) {
-            low = middle + 1;
-        } else {
-            high = middle;
-        }
-    }
-    return low;
+    const std::size_t centre = madeUpTo(m_centre, 0, k);
+    return centre < m_centre.size() ? centre : centre + madeUpTo(m_told, m_replaced, k);
 }
 
 std::size_t MoveTape::memoryBytes() const {
