@@ -1,6 +1,7 @@
 #include "app/timeline.hpp"
 
 #include <algorithm>
+#include <functional>
 
 namespace tesmara {
 
@@ -82,20 +83,27 @@ std::uint32_t Timeline::modesIndex(const check::Modes& modes) {
     return static_cast<std::uint32_t>(m_modeTable.size() - 1);
 }
 
+template <class T, class Same>
+void Timeline::noteChange(Changes<T>& changes, std::int32_t block, const T& value, Same same) {
+    if (!changes.empty() && changes.back().block == block) {
+        changes.back().value = value;
+    } else if (changes.empty() || !same(changes.back().value, value)) {
+        changes.push_back({block, value});
+    }
+}
+
+template <class T>
+const T* Timeline::valueAt(const Changes<T>& changes, std::int64_t k) {
+    const auto after =
+        std::upper_bound(changes.begin(), changes.end(), k,
+                         [](std::int64_t block, const Change<T>& c) { return block < c.block; });
+    return after == changes.begin() ? nullptr : &std::prev(after)->value;
+}
+
 void Timeline::modes(const check::Modes& modes, const check::Place& place) {
     const auto block = static_cast<std::int32_t>(place.block);
-    const std::uint32_t index = modesIndex(modes);
-    // A block that tells its modes twice keeps the last.
-    if (!m_modeChanges.empty() && m_modeChanges.back().block == block) {
-        m_modeChanges.back().index = index;
-    } else if (m_modeChanges.empty() || m_modeChanges.back().index != index) {
-        m_modeChanges.push_back({block, index});
-    }
-    if (!m_shiftChanges.empty() && m_shiftChanges.back().block == block) {
-        m_shiftChanges.back().shift = modes.shift;
-    } else if (m_shiftChanges.empty() || !samePoint(m_shiftChanges.back().shift, modes.shift)) {
-        m_shiftChanges.push_back({block, modes.shift});
-    }
+    noteChange(m_modeChanges, block, modesIndex(modes), std::equal_to<>());
+    noteChange(m_shiftChanges, block, modes.shift, samePoint);
 }
 
 // The records that grow with the run are kept in blocks, never much larger
@@ -122,17 +130,13 @@ int Timeline::lineAt(std::int64_t k) const {
 }
 
 check::Modes Timeline::modesAt(std::int64_t k) const {
-    const auto byBlock = [](std::int64_t block, const auto& change) {
-        return block < change.block;
-    };
-    const auto after = std::upper_bound(m_modeChanges.begin(), m_modeChanges.end(), k, byBlock);
-    if (after == m_modeChanges.begin()) {
+    const std::uint32_t* index = valueAt(m_modeChanges, k);
+    if (index == nullptr) {
         return {};
     }
-    check::Modes modes = m_modeTable[std::prev(after)->index];
-    const auto shifted = std::upper_bound(m_shiftChanges.begin(), m_shiftChanges.end(), k, byBlock);
-    if (shifted != m_shiftChanges.begin()) {
-        modes.shift = std::prev(shifted)->shift;
+    check::Modes modes = m_modeTable[*index];
+    if (const check::Point3* shift = valueAt(m_shiftChanges, k)) {
+        modes.shift = *shift;
     }
     return modes;
 }

@@ -75,19 +75,26 @@ private:
         std::int32_t block = 0;
         std::int32_t line = 0;
     };
-    struct ModeChange {
+    // A value in force from `block` on, until the next change.
+    template <class T>
+    struct Change {
         std::int32_t block = 0;
-        std::uint32_t index = 0;
+        T value{};
     };
-    struct ShiftChange {
-        std::int32_t block = 0;
-        check::Point3 shift;
-    };
+    template <class T>
+    using Changes = Chunks<Change<T>>;
 
     static int slotOf(int number);
     static int numberOf(int slot);
     std::uint32_t modesIndex(const check::Modes& modes);
     Chunks<LineRun>::const_iterator lineRunOf(std::int64_t k) const;
+    // `value` holds from `block` on: a block that tells it twice keeps the
+    // last, and the value already in force is no change.
+    template <class T, class Same>
+    static void noteChange(Changes<T>& changes, std::int32_t block, const T& value, Same same);
+    // The value in force after block k; none before the first change.
+    template <class T>
+    static const T* valueAt(const Changes<T>& changes, std::int64_t k);
 
     std::int64_t m_blocks = 0;
     Chunks<LineRun> m_lines;
@@ -95,8 +102,8 @@ private:
     std::vector<State> m_checkpoints;  // the state before write i * kCheckpointEvery
     State m_state{};
     std::vector<check::Modes> m_modeTable;
-    Chunks<ModeChange> m_modeChanges;
-    Chunks<ShiftChange> m_shiftChanges;
+    Changes<std::uint32_t> m_modeChanges;  // an index of m_modeTable
+    Changes<check::Point3> m_shiftChanges;
     std::optional<check::EndReason> m_end;
     Chunks<float> m_blockEnds;
 };
