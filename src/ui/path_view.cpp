@@ -365,7 +365,9 @@ void PathView::paintScaleBars(QPainter& painter) const {
     painter.drawLine(c, d);
     painter.drawLine(c - QPointF(kBarTick, 0), c + QPointF(kBarTick, 0));
     painter.drawLine(d - QPointF(kBarTick, 0), d + QPointF(kBarTick, 0));
-    // On white: the moves beneath must not run through the figures.
+    // On white: the moves beneath must not run through the figures. In the
+    // font the labels were placed in.
+    painter.setFont(font());
     for (const ScaleLabel& label : scaleLabels()) {
         painter.fillRect(label.box.adjusted(-2, 0, 2, 0), QColor(255, 255, 255, 230));
         painter.drawText(label.at, label.text);
