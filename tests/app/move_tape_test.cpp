@@ -9,41 +9,19 @@
 #include <numbers>
 #include <vector>
 
+#include "feed_moves.hpp"
+
 namespace tesmara {
 namespace {
-
-check::Segment line(check::Point3 from, check::Point3 to) {
-    check::Segment s;
-    s.kind = check::MoveKind::Feed;
-    s.start = from;
-    s.end = to;
-    s.tool = 2;
-    return s;
-}
-
-// An arc about (cx, cy) from angle `from` through `sweep`, Z going down by `drop`.
-check::Segment arc(double cx, double cy, double r, double from, double sweep, double drop) {
-    check::Segment s;
-    s.kind = check::MoveKind::Feed;
-    s.shape = check::Shape::Arc;
-    s.centreX = cx;
-    s.centreY = cy;
-    s.radius = r;
-    s.startAngle = from;
-    s.sweep = sweep;
-    s.clockwise = sweep < 0;
-    s.start = {cx + r * std::cos(from), cy + r * std::sin(from), -1.0};
-    s.end = {cx + r * std::cos(from + sweep), cy + r * std::sin(from + sweep), -1.0 - drop};
-    s.tool = 7;
-    return s;
-}
 
 TEST(MoveTape, ArcsAndLinesComeBackAsTold) {
     constexpr double pi = std::numbers::pi;
     const check::Segment told[] = {
-        arc(10, -5, 4, 0.3, pi / 2, 0),      arc(-250.5, 80.25, 12.5, 2.9, -pi, 0.5),
-        arc(0, 0, 3, -pi / 2, 2 * pi, 1.25),  // a full circle of a helix
-        arc(1200, 900, 0.5, pi, -2 * pi, 0), line({1, 2, 3}, {4, 5, -6}),
+        feedArc(10, -5, 4, 0.3, pi / 2, -1, -1, 7),
+        feedArc(-250.5, 80.25, 12.5, 2.9, -pi, -1, -1.5, 7),
+        feedArc(0, 0, 3, -pi / 2, 2 * pi, -1, -2.25, 7),  // a full circle of a helix
+        feedArc(1200, 900, 0.5, pi, -2 * pi, -1, -1, 7),
+        feedLine({1, 2, 3}, {4, 5, -6}, 2),
     };
     MoveTape tape;
     for (const check::Segment& s : told) {
@@ -79,14 +57,14 @@ TEST(MoveTape, TheCentrePathCutsInPlaceOfTheMovesItStandsFor) {
     check::CheckResult result;
     for (std::size_t i = 0; i < std::size(blocks); ++i) {
         const double x = static_cast<double>(i);
-        tape.add(line({x, 0, -1}, {x + 1, 0, -1}), blocks[i]);
+        tape.add(feedLine({x, 0, -1}, {x + 1, 0, -1}), blocks[i]);
         if (i < 3) {
-            result.segments.push_back(line({x, 0, -1}, {x + 1, 0, -1}));
+            result.segments.push_back(feedLine({x, 0, -1}, {x + 1, 0, -1}));
         }
     }
     const MoveTape plain = tape;
     for (const double y : {10.0, 11.0, 20.0, 30.0, 31.0, 32.0}) {
-        result.centrePath.push_back(line({0, y, -1}, {1, y, -1}));
+        result.centrePath.push_back(feedLine({0, y, -1}, {1, y, -1}));
     }
     result.centreFirst = {0, 2, 3, 6};
     tape.takeCentre(result);

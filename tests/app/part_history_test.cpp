@@ -6,17 +6,10 @@
 
 #include <cmath>
 
+#include "feed_moves.hpp"
+
 namespace tesmara {
 namespace {
-
-check::Segment line(check::Point3 from, check::Point3 to) {
-    check::Segment s;
-    s.kind = check::MoveKind::Feed;
-    s.start = from;
-    s.end = to;
-    s.tool = 1;
-    return s;
-}
 
 // A Ø6 tool plunges to Z-2 and zigzags over a 30 × 30 mm pocket, one move a
 // block, stepping 1 mm deeper after each pass.
@@ -25,7 +18,7 @@ std::shared_ptr<const MoveTape> pocket() {
     std::int64_t block = 0;
     check::Point3 at{0.0, 0.0, 5.0};
     const auto go = [&](check::Point3 to) {
-        tape.add(line(at, to), block++);
+        tape.add(feedLine(at, to), block++);
         at = to;
     };
     for (int layer = 1; layer <= 3; ++layer) {
@@ -111,7 +104,7 @@ TEST(PartHistory, CancelledOrNothingCutGivesNothing) {
     const std::atomic<bool> stop{true};
     EXPECT_FALSE(PartHistory::build(pocket(), sixMm(), {}, &stop));
     MoveTape above;
-    above.add(line({0.0, 0.0, 5.0}, {10.0, 0.0, 5.0}), 0);
+    above.add(feedLine({0.0, 0.0, 5.0}, {10.0, 0.0, 5.0}), 0);
     EXPECT_FALSE(PartHistory::build(std::make_shared<const MoveTape>(above), sixMm(), {}, nullptr));
     const auto built = PartHistory::build(pocket(), {}, {}, nullptr);
     ASSERT_TRUE(built);

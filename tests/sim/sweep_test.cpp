@@ -6,40 +6,12 @@
 #include <numbers>
 #include <random>
 
+#include "feed_moves.hpp"
 #include "sim/simulation.hpp"
 #include "sim/sweep.hpp"
 
 namespace tesmara::sim {
 namespace {
-
-check::Segment line(check::Point3 a, check::Point3 b,
-                    check::MoveKind kind = check::MoveKind::Feed) {
-    check::Segment s;
-    s.kind = kind;
-    s.start = a;
-    s.end = b;
-    s.tool = 1;
-    s.line = 1;
-    return s;
-}
-
-check::Segment arc(double cx, double cy, double radius, double from, double sweep, double z0,
-                   double z1) {
-    check::Segment s;
-    s.kind = check::MoveKind::Feed;
-    s.shape = check::Shape::Arc;
-    s.centreX = cx;
-    s.centreY = cy;
-    s.radius = radius;
-    s.startAngle = from;
-    s.sweep = sweep;
-    s.clockwise = sweep < 0;
-    s.start = {cx + radius * std::cos(from), cy + radius * std::sin(from), z0};
-    s.end = {cx + radius * std::cos(from + sweep), cy + radius * std::sin(from + sweep), z1};
-    s.tool = 1;
-    s.line = 2;
-    return s;
-}
 
 ToolShape tool(double diameter, double corner = 0.0) {
     ToolShape t;
@@ -73,16 +45,16 @@ double sampled(const check::Segment& s, const ToolShape& t, double x, double y, 
 
 TEST(Sweep, AgreesWithASamplerWithinItsError) {
     const check::Segment moves[] = {
-        line({0, 0, -1}, {10, 3, -1}),
-        line({0, 0, 0}, {8, -4, -3}),
-        line({2, 2, 1}, {2, 2, -2}),
-        arc(0, 0, 5, 0.3, 2.0, -1, -1),
-        arc(0, 0, 4, 1.0, -2 * std::numbers::pi, -1, -2),
-        arc(1, -1, 2, -0.5, 3.5, 0, -1.5),
-        arc(-1, 2, 3, 2.5, -2.2, -2, 0),     // climbing, clockwise
-        arc(0, 0, 2, 0.0, 4.0, -1, -1),      // level, more than half a turn
-        arc(0, 0, 6, -2.0, -5.0, -1, -1),    // level, clockwise
-        arc(0, 1, 1.5, 1.0, 3.1, -3, -0.5),  // climbing about the tool's own axis
+        feedLine({0, 0, -1}, {10, 3, -1}),
+        feedLine({0, 0, 0}, {8, -4, -3}),
+        feedLine({2, 2, 1}, {2, 2, -2}),
+        feedArc(0, 0, 5, 0.3, 2.0, -1, -1),
+        feedArc(0, 0, 4, 1.0, -2 * std::numbers::pi, -1, -2),
+        feedArc(1, -1, 2, -0.5, 3.5, 0, -1.5),
+        feedArc(-1, 2, 3, 2.5, -2.2, -2, 0),     // climbing, clockwise
+        feedArc(0, 0, 2, 0.0, 4.0, -1, -1),      // level, more than half a turn
+        feedArc(0, 0, 6, -2.0, -5.0, -1, -1),    // level, clockwise
+        feedArc(0, 1, 1.5, 1.0, 3.1, -3, -0.5),  // climbing about the tool's own axis
     };
     const ToolShape tools[] = {tool(6), tool(6, 1), tool(6, 3), tool(16)};
     std::mt19937 random(7);
@@ -118,10 +90,14 @@ TEST(Sweep, AgreesWithASamplerWithinItsError) {
 // and of tiles whose bound says so lose no cell and take no cell too many.
 TEST(Sweep, VisitsExactlyTheCellsItCovers) {
     const check::Segment moves[] = {
-        line({-3, -2, -1}, {9, 4, -1}),  line({1, 7, 0.5}, {1, 7, -2}),
-        line({0, 0, 0}, {-6, 5, -2.5}),  arc(1, 0, 4, 0.4, 2.3, -1, -1),
-        arc(0, 0, 5, 3.0, -4.5, -1, -1), arc(-2, 1, 3, 0.0, 2 * std::numbers::pi, -1.5, -1.5),
-        arc(0, 0, 3, 1.0, 5.0, -2, 0),   arc(1, 1, 2, 2.0, -3.0, 0, -2),
+        feedLine({-3, -2, -1}, {9, 4, -1}),
+        feedLine({1, 7, 0.5}, {1, 7, -2}),
+        feedLine({0, 0, 0}, {-6, 5, -2.5}),
+        feedArc(1, 0, 4, 0.4, 2.3, -1, -1),
+        feedArc(0, 0, 5, 3.0, -4.5, -1, -1),
+        feedArc(-2, 1, 3, 0.0, 2 * std::numbers::pi, -1.5, -1.5),
+        feedArc(0, 0, 3, 1.0, 5.0, -2, 0),
+        feedArc(1, 1, 2, 2.0, -3.0, 0, -2),
     };
     const ToolShape tools[] = {tool(5), tool(8, 2), tool(3, 1.5)};
     std::mt19937 noise(11);
