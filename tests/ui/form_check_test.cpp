@@ -40,6 +40,18 @@ public:
         waitForPreview(window);
     }
 
+    // `points` added to a multi-hole window's list with the form's texts, as
+    // an import adds them, and the list shown.
+    void addToList(OperationWindow* window, const std::vector<HolePoint>& points) {
+        const Operation& op = window->operation();
+        FieldValues fields;
+        for (const Field& f : op.fields) {
+            fields[std::string(f.name)] = edit(window, f.name)->text().toStdString();
+        }
+        addHoles(state->window(op).holes, *op.multiHole, fields, points);
+        window->holeList()->refresh();
+    }
+
     static QLineEdit* edit(QWidget* window, std::string_view field) {
         const Operation& op = static_cast<OperationWindow*>(window)->operation();
         return window->findChild<QLineEdit*>(qtText(findField(op, field)->control));
@@ -268,12 +280,7 @@ TEST_F(FormCheckWindow, ALongHoleListIsCheckedBesideTheWindow) {
         points.push_back(
             {i == 11'500 ? "" : std::to_string(i % 100) + ".5", std::to_string(i / 100), {}});
     }
-    FieldValues fields;
-    for (const Field& f : kMultiHole.fields) {
-        fields[std::string(f.name)] = edit(window, f.name)->text().toStdString();
-    }
-    addHoles(state->window(kMultiHole).holes, *kMultiHole.multiHole, fields, points);
-    window->holeList()->refresh();
+    addToList(window, points);
     type(window, "转速", QString());  // a form problem, shown at once
     click(window, kMultiHole.generateButton);
     click(window, kMultiHole.generateButton);  // the first list's check is dropped
@@ -310,12 +317,7 @@ TEST_F(FormCheckWindow, ThousandsOfProblemsAreCountedNotListed) {
         for (int i = 0; i < c.holes; ++i) {
             points.push_back({"", std::to_string(i), {}});  // X left empty
         }
-        FieldValues fields;
-        for (const Field& f : kMultiHole.fields) {
-            fields[std::string(f.name)] = edit(window, f.name)->text().toStdString();
-        }
-        addHoles(state->window(kMultiHole).holes, *kMultiHole.multiHole, fields, points);
-        window->holeList()->refresh();
+        addToList(window, points);
         type(window, "转速", QString());  // and one problem of the form
         click(window, kMultiHole.generateButton);
         waitForPreview(window);
