@@ -405,6 +405,9 @@ std::optional<FileFailure> writeOwnFileAtomically(const fs::path& path, std::str
     if (auto refused = walkPath(path, target)) {
         return refused;
     }
+    if (target.exists && !S_ISREG(target.info.st_mode)) {
+        return FileFailure{refusalOfType(typeOfMode(target.info.st_mode)), {}};
+    }
     if (auto refused = notOwnPlace(target)) {
         return refused;
     }

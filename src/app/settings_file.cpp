@@ -69,17 +69,17 @@ std::optional<FileFailure> readSettingsFile(const fs::path& path, std::string& b
                           failure->error == std::errc::no_such_file_or_directory;
         return none ? std::nullopt : failure;
     }
+    // Never opened when it is anything but a plain file: opening a FIFO
+    // waits for a writer, reading a device may never end.
+    const fs::file_type type = typeOfMode(walked.info.st_mode);
+    if (walked.exists && type != fs::file_type::regular) {
+        return FileFailure{refusalOfType(type), {}};
+    }
     if (auto refused = notOwnPlace(walked)) {
         return refused;
     }
     if (!walked.exists) {
         return std::nullopt;
-    }
-    // Never opened when it is anything but a plain file: opening a FIFO
-    // waits for a writer, reading a device may never end.
-    const fs::file_type type = typeOfMode(walked.info.st_mode);
-    if (type != fs::file_type::regular) {
-        return FileFailure{refusalOfType(type), {}};
     }
     Descriptor file(::openat(walked.folder.get(), walked.name.c_str(),
                              O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
