@@ -213,12 +213,15 @@ void measurementSection(Page& page, const SetupSheet& sheet) {
     for (const SheetMeasurement& m : sheet.measurements) {
         rows.push_back({qt(m.quantity), qt(m.where),
                         m.asked.empty() ? QStringLiteral("—") : qt(m.asked), qt(m.measured),
-                        m.ok ? QStringLiteral("符合") : QStringLiteral("不符")});
+                        // Nothing asked, nothing to judge.
+                        m.asked.empty() ? QStringLiteral("—")
+                        : m.ok          ? QStringLiteral("符合")
+                                        : QStringLiteral("不符")});
     }
     if (!rows.empty()) {
         page.table({QStringLiteral("项目"), QStringLiteral("位置"), QStringLiteral("要求 mm"),
                     QStringLiteral("模拟 mm"), QStringLiteral("结果")},
-                   {36, 52, 30, 30, 0}, rows);
+                   {50, 44, 24, 24, 0}, rows);
     }
     for (const std::string& note : sheet.partNotes) {
         page.need(6);
@@ -254,21 +257,26 @@ void diagnosticSection(Page& page, const SetupSheet& sheet) {
     page.painter().setPen(Qt::black);
 }
 
+// As tall a box as the page has room for, down to a few lines, rather than
+// a page of its own with nothing else on it.
 void notesSection(Page& page) {
-    constexpr double kBox = 24.0;
-    page.need(kBox + 19);
+    constexpr double kHeadingAndSignature = 19.0;
+    constexpr double kLeastBox = 14.0;
+    const double fits = page.room() - kHeadingAndSignature;
+    const double box = fits >= kLeastBox ? std::min(24.0, fits) : 24.0;
+    page.need(box + kHeadingAndSignature);
     page.heading(QStringLiteral("备注"));
     QPainter& painter = page.painter();
     const double unit = page.rect(0, 0, 1, 1).width();
     painter.setPen(QPen(Qt::gray, 0.2 * unit));
-    painter.drawRect(page.rect(0, page.y(), page.width(), kBox));
+    painter.drawRect(page.rect(0, page.y(), page.width(), box));
     painter.setPen(QPen(QColor(0xcc, 0xcc, 0xcc), 0.15 * unit, Qt::DotLine));
-    for (double y = 7.0; y < kBox; y += 7.0) {
+    for (double y = 7.0; y < box; y += 7.0) {
         painter.drawLine(page.rect(2, page.y() + y, 0, 0).topLeft(),
                          page.rect(page.width() - 2, page.y() + y, 0, 0).topLeft());
     }
     painter.setPen(Qt::black);
-    page.advance(kBox + 3);
+    page.advance(box + 3);
     page.setFont(10);
     page.text(0, page.y(), page.width(), 7,
               QStringLiteral("操作者：__________    日期：__________    检验：__________"));
