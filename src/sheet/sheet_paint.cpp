@@ -1,6 +1,8 @@
 #include "sheet/sheet_paint.hpp"
 
+#include <QBuffer>
 #include <QPagedPaintDevice>
+#include <QPdfWriter>
 #include <QPen>
 #include <QPolygonF>
 #include <algorithm>
@@ -237,7 +239,14 @@ void Page::table(const QStringList& headers, const std::vector<double>& widths,
     }
 }
 
-void paintSetupSheet(const SetupSheet& sheet, QPagedPaintDevice& device) {
+namespace {
+
+// Where the notes ended up: the room they lacked on the page of the pictures.
+struct Layout {
+    double lacking = 0.0;
+};
+
+Layout paintSections(const SetupSheet& sheet, QPagedPaintDevice& device, double picture) {
     Page page(device,
               QStringLiteral("工艺单 · %1 · %2")
                   .arg(QString::fromStdString(sheet.jobName), QString::fromStdString(sheet.date)));
@@ -245,11 +254,37 @@ void paintSetupSheet(const SetupSheet& sheet, QPagedPaintDevice& device) {
     summarySection(page, sheet);
     programSection(page, sheet);
     toolSection(page, sheet);
-    pictureSection(page, sheet);
+    pictureSection(page, sheet, picture);
+    const int picturePage = page.number();
     holeSection(page, sheet);
     measurementSection(page, sheet);
     diagnosticSection(page, sheet);
-    notesSection(page);
+    const bool samePage = page.number() == picturePage;
+    const double lacking = notesSection(page);
+    return {samePage ? lacking : 0.0};
+}
+
+}  // namespace
+
+// Notes that would take a page of their own are made room for by drawing
+// the pictures above them shorter, as far as they stay readable.
+void paintSetupSheet(const SetupSheet& sheet, QPagedPaintDevice& device) {
+    constexpr double kShortestPicture = 50.0;  // mm
+    double picture = pictureHeight();
+    {
+        QByteArray scratch;
+        QBuffer buffer(&scratch);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter trial(&buffer);
+        trial.setPageLayout(device.pageLayout());
+        trial.setResolution(device.logicalDpiX());
+        const Layout layout = paintSections(sheet, trial, picture);
+        constexpr double kSlack = 1.0;  // mm, against rounding between the two passes
+        if (layout.lacking > 0.0 && picture - layout.lacking - kSlack >= kShortestPicture) {
+            picture -= layout.lacking + kSlack;
+        }
+    }
+    paintSections(sheet, device, picture);
 }
 
 }  // namespace tesmara::sheet

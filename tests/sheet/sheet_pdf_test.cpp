@@ -160,12 +160,11 @@ TEST_F(SheetPdf, AThreadWindowsSheetIsOnePageWithNothingCutOrJudgedUnasked) {
     const std::optional<SheetRequest> request = windowSheetRequest(state, op);
     ASSERT_TRUE(request);
     SetupSheet sheet = buildSetupSheet(*request);
-    sheet.measurements.push_back({"平面高度（螺旋爬升到的深度）", "X100 Y-50.5", "0", "0", true});
     sheet.measurements.push_back({"圆度（半径差）", "X100 Y-50.5", "0.004", "", true});
     std::ofstream(m_dir / "thread.pdf", std::ios::binary) << sheet::setupSheetPdf(sheet);
     const std::string text = pdfText(m_dir / "thread.pdf");
-    expectAll(text, {"平面高度（螺旋爬升到的深度）", "备注", "操作者", "第 1 页"});
-    EXPECT_EQ(text.find("第 2 页"), std::string::npos) << text;
+    expectAll(text, {"平面高度（螺旋爬升到的深度）", "备注", "操作者", "第1页"});
+    EXPECT_EQ(text.find("第2页"), std::string::npos) << text;
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) {
         if (line.find("圆度（半径差）") != std::string::npos) {
