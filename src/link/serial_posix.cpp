@@ -87,6 +87,8 @@ public:
         return {static_cast<std::size_t>(n), std::nullopt};
     }
 
+    void discard() override { ::tcflush(fd_, TCOFLUSH); }
+
 private:
     // Nothing when the port is ready for `events`; else the empty result of
     // a wait that timed out, or the failure of a port that hung up.
