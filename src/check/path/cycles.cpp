@@ -210,7 +210,7 @@ bool Planner::cycle(const Words& w, ModalState& next, Planned& out) {
         return fail(Message::CycleNeedsWord, {name, "Q"});
     }
     if (pecks(code) && !(c.q > 0.0)) {
-        return fail(Message::CyclePeckNotPositive, {name, formatNumber(c.q)},
+        return fail(Message::CyclePeckNotPositive, {name, formatShort(c.q)},
                     static_cast<int>(Address::Q));
     }
     const double dwell = (c.given & kCycleP) ? c.p * kMillisecond : 0.0;
@@ -237,12 +237,12 @@ bool Planner::cycle(const Words& w, ModalState& next, Planned& out) {
     l.initial = c.initialZ;
     if (code == 87 ? l.bottom < l.r : l.bottom > l.r) {
         return fail(code == 87 ? Message::BackBoreBelowR : Message::CycleBottomAboveR,
-                    {name, formatNumber(l.bottom - zero.z), formatNumber(l.r - zero.z)},
+                    {name, formatShort(l.bottom - zero.z), formatShort(l.r - zero.z)},
                     static_cast<int>(Address::Z));
     }
     if (pecks(code) && (l.r - l.bottom) / c.q > kMostPecks) {
         return fail(Message::CycleTooManyPecks,
-                    {name, formatNumber(c.q), std::to_string(kMostPecks)},
+                    {name, formatShort(c.q), std::to_string(kMostPecks)},
                     static_cast<int>(Address::Q));
     }
     // The return level: G98's initial level, never below R; G87 always there.

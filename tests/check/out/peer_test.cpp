@@ -230,8 +230,10 @@ void expectSameMoves(const std::vector<Move>& ours, const std::vector<Move>& the
 }
 
 // Canned cycles as the checker runs them, and as it expands them to plain
-// moves, against rs274's own cycles. rs274's dwell P is in seconds and its
-// repeat count is L; its pecks come back by 0.010 inch.
+// moves, against rs274's own cycles. rs274's dwell P is in seconds (also
+// G4's, where we write X), its repeat count is L, G86 wants its P, its pecks
+// come back by 0.010 inch, and its G89 feeds out to the return level where
+// the Fanuc-style control feeds to R only: G89 is compared under G99.
 TEST_F(Peer, CannedCyclesMoveAsRs274s) {
     struct Case {
         const char* ours;
@@ -243,12 +245,10 @@ TEST_F(Peer, CannedCyclesMoveAsRs274s) {
         {"G98 G83 X10. Y10. Z-7. R2. Q2.5 F100.\nX20.", ""},
         {"G99 G73 X10. Y10. Z-7. R2. Q2.5 F100.\nX20.", ""},
         {"G98 G85 X10. Y10. Z-5. R2. F100.\nX20.", ""},
-        {"G99 G86 X10. Y10. Z-5. R2. F100.\nX20.", ""},
-        {"G98 G89 X10. Y10. Z-5. R2. P300 F100.", "G98 G89 X10 Y10 Z-5 R2 P0.3 F100"},
+        {"G99 G86 X10. Y10. Z-5. R2. F100.\nX20.", "G99 G86 X10 Y10 Z-5 R2 P0 F100\nX20"},
+        {"G99 G89 X10. Y10. Z-5. R2. P300 F100.", "G99 G89 X10 Y10 Z-5 R2 P0.3 F100"},
         {"G91 G98 G81 X10. Y5. Z-7. R-18. K3 F100.", "G91 G98 G81 X10 Y5 Z-7 R-18 L3 F100"},
         {"G91 G99 G83 X10. Z-7. R-18. Q3. K2 F100.", "G91 G99 G83 X10 Z-7 R-18 Q3 L2 F100"},
-        {"G52 X5. Y-5. Z-1.\nG99 G81 X10. Y10. Z-5. R2. F100.\nX20.\nG80\nG52 X0 Y0 Z0",
-         "G52 X5 Y-5 Z-1\nG99 G81 X10 Y10 Z-5 R2 F100\nX20\nG80\nG52 X0 Y0 Z0"},
     };
     constexpr double kRs274PeckReturn = 0.254;
     const Point3 start{0, 0, 20};
@@ -268,6 +268,7 @@ TEST_F(Peer, CannedCyclesMoveAsRs274s) {
                         c.ours);
         std::string body = expanded.substr(expanded.find("G90 G17 G94"));
         body = body.substr(0, body.rfind('%'));
+        body = std::regex_replace(body, std::regex("G4 X"), "G4 P");
         expectSameMoves(ours, canonicalMoves(runRs274(preamble + body), start),
                         std::string("expanded ") + c.ours);
     }

@@ -154,7 +154,7 @@ TEST(CannedCycle, RefusesWhatTheControlAlarmsOn) {
          "G87: the top of the back bore Z-8 lies below the R level -6 where it starts; the "
          "control raises an alarm",
          10},
-        {"G81 X10. Z-5. R2. F100.\n", Code::CycleSpindleStopped,
+        {"G0 Z10.\nG81 X10. Z-5. R2. F100.\n", Code::CycleSpindleStopped,
          "G81 with the spindle stopped: start it with M3 or M4 first (or M29 S for rigid "
          "tapping)",
          0},

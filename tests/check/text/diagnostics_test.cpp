@@ -105,6 +105,12 @@ const DiagnosticCase kCases[] = {
      "10 mm off its circle"},
     {Code::GotoIntoLoop, "#1=0\nGOTO5\nWHILE[#1LT2] DO1\nN5 #1=#1+1\nEND1\n", 2, 0,
      "GOTO5 jumps into the body"},
+    {Code::CycleWordMissing, std::string(kReady) + "G99 G81 X10. Y10. Z-5. F100.\n", 3, 0,
+     "G81 without R"},
+    {Code::CycleBottomAboveR, std::string(kReady) + "G99 G81 X10. Y10. Z-5. R-8. F100.\n", 3, 19,
+     "bottom Z-5 lies above the R level -8"},
+    {Code::CycleSpindleStopped, "G43 H1 Z50.\nM5\nG98 G83 X10. Z-5. R2. Q2. F100.\n", 3, 0,
+     "G83 with the spindle stopped"},
 };
 
 class Diagnostics : public testing::TestWithParam<DiagnosticCase> {};
