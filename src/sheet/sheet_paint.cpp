@@ -3,6 +3,8 @@
 #include <QPagedPaintDevice>
 #include <QPen>
 #include <QPolygonF>
+#include <cstdio>
+#include <cstdlib>
 
 #include "sheet/sheet_page.hpp"
 #include "sheet/sheet_sections.hpp"
@@ -42,12 +44,27 @@ void paintStroke(QPainter& painter, const check::Stroke& s) {
     painter.drawPolyline(points);
 }
 
+void tellOnStandardError(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtDebugMsg || type == QtInfoMsg) {
+        return;
+    }
+    std::fprintf(stderr, "tesmara-cli: Qt: %s\n", message.toUtf8().constData());
+    if (type == QtFatalMsg) {
+        std::fflush(stderr);
+        std::_Exit(EXIT_FAILURE);
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<QGuiApplication> ensureGuiApplication() {
     if (QGuiApplication::instance() != nullptr) {
         return nullptr;
     }
+    // Drawing needs no window system: what Qt has to say goes to standard
+    // error, and when it cannot draw at all (no platform plug-in) the command
+    // ends there with a failure, never with a dialog box nobody will answer.
+    qInstallMessageHandler(tellOnStandardError);
     static char name[] = "tesmara-cli";
     static char option[] = "-platform";
     static char platform[] = "offscreen";
@@ -66,8 +83,18 @@ void paintScene(QPainter& painter, const check::PlotScene& scene) {
     for (const check::View& v : scene.views) {
         painter.drawRect(QRectF(v.left, v.top, v.width, v.height));
     }
-    for (const check::Stroke& s : scene.strokes) {
-        paintStroke(painter, s);
+    // A move that leaves its view's frame (the way in from the reference
+    // point) is cut at the frame, not drawn across the other view's caption.
+    for (std::size_t v = 0; v < scene.views.size(); ++v) {
+        const check::View& view = scene.views[v];
+        painter.save();
+        painter.setClipRect(QRectF(view.left, view.top, view.width, view.height));
+        for (const check::Stroke& s : scene.strokes) {
+            if (s.view == static_cast<int>(v)) {
+                paintStroke(painter, s);
+            }
+        }
+        painter.restore();
     }
     painter.setPen(Qt::black);
     for (const check::TextLabel& l : scene.labels) {
