@@ -14,9 +14,11 @@ namespace {
 
 constexpr std::uint16_t kHoleWords =
     bit(Address::X) | bit(Address::Y) | bit(Address::Z) | bit(Address::R);
-// Pecks one hole may take: a Q that small is a slip, and the run would
-// otherwise hold millions of moves for one block.
-constexpr int kMostPecks = 10'000;
+// Pecks one block may take, its repeats included: more is a slip in Q, and
+// the run would otherwise hold millions of moves for one block.
+constexpr int kMostPecks = 100'000;
+// The control's range of K.
+constexpr int kMostRepeats = 9999;
 constexpr double kMillisecond = 0.001;
 
 bool pecks(int code) {
@@ -219,8 +221,8 @@ bool Planner::cycle(const Words& w, ModalState& next, Planned& out) {
     }
     const Address countWord = w.has(Address::K) ? Address::K : Address::L;
     const int repeats = w.has(countWord) ? whole(w[countWord]) : 1;
-    if (repeats < 0) {
-        return fail(Message::CycleRepeatNegative, {std::to_string(repeats)},
+    if (repeats < 0 || repeats > kMostRepeats) {
+        return fail(Message::CycleRepeatOutOfRange, {std::to_string(repeats)},
                     static_cast<int>(countWord));
     }
     const bool rigid = c.rigid && taps(code);
@@ -240,7 +242,7 @@ bool Planner::cycle(const Words& w, ModalState& next, Planned& out) {
                     {name, formatShort(l.bottom - zero.z), formatShort(l.r - zero.z)},
                     static_cast<int>(Address::Z));
     }
-    if (pecks(code) && (l.r - l.bottom) / c.q > kMostPecks) {
+    if (pecks(code) && (l.r - l.bottom) / c.q * repeats > kMostPecks) {
         return fail(Message::CycleTooManyPecks,
                     {name, formatShort(c.q), std::to_string(kMostPecks)},
                     static_cast<int>(Address::Q));

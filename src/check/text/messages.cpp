@@ -134,7 +134,7 @@ constexpr MessageInfo kMessages[] = {
     {Message::CycleBottomAboveR, Code::CycleBottomAboveR, 3},
     {Message::BackBoreBelowR, Code::CycleBottomAboveR, 3},
     {Message::CycleSpindleStopped, Code::CycleSpindleStopped, 1},
-    {Message::CycleRepeatNegative, Code::OutOfRange, 1},
+    {Message::CycleRepeatOutOfRange, Code::OutOfRange, 1},
     {Message::CycleTooManyPecks, Code::OutOfRange, 3},
 };
 

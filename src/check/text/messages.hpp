@@ -134,7 +134,7 @@ enum class Message : int {
     CycleBottomAboveR,
     BackBoreBelowR,
     CycleSpindleStopped,
-    CycleRepeatNegative,
+    CycleRepeatOutOfRange,
     CycleTooManyPecks,
 };
 

@@ -192,8 +192,8 @@ constexpr Row kEnglish[] = {
      "control raises an alarm"},
     {Message::CycleSpindleStopped,
      "G{0} with the spindle stopped: start it with M3 or M4 first (or M29 S for rigid tapping)"},
-    {Message::CycleRepeatNegative, "the canned cycle's repeat count {0} is negative"},
-    {Message::CycleTooManyPecks, "G{0}: pecks of Q{1} take more than {2} in one hole"},
+    {Message::CycleRepeatOutOfRange, "the canned cycle's repeat count {0} is outside 0 to 9999"},
+    {Message::CycleTooManyPecks, "G{0}: pecks of Q{1} come to more than {2} in this block"},
 };
 
 static_assert(indexedByKey(kEnglish, &Row::message, kMessageCount),

@@ -153,8 +153,8 @@ constexpr Row kChinese[] = {
     {Message::BackBoreBelowR, "G{0} 的背镗终点 Z{1} 低于其起点 R 点 {2}：系统会报警"},
     {Message::CycleSpindleStopped,
      "G{0} 执行时主轴没有转动：请先用 M3 或 M4 启动主轴（刚性攻丝用 M29 S）"},
-    {Message::CycleRepeatNegative, "固定循环的重复次数 {0} 是负数"},
-    {Message::CycleTooManyPecks, "G{0}：每次切深 Q{1} 使一个孔的啄钻超过 {2} 次"},
+    {Message::CycleRepeatOutOfRange, "固定循环的重复次数 {0} 超出 0 到 9999"},
+    {Message::CycleTooManyPecks, "G{0}：每次切深 Q{1} 使这一段的啄钻超过 {2} 次"},
 };
 
 static_assert(indexedByKey(kChinese, &Row::message, kMessageCount),

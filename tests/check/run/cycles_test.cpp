@@ -159,9 +159,13 @@ TEST(CannedCycle, RefusesWhatTheControlAlarmsOn) {
          "tapping)",
          0},
         {"M3 S1000\nG81 X10. Z-5. R2. K-2 F100.\n", Code::OutOfRange,
-         "the canned cycle's repeat count -2 is negative", 19},
+         "the canned cycle's repeat count -2 is outside 0 to 9999", 19},
+        {"M3 S1000\nG91 G81 X1. Z-5. R-2. K10000 F100.\n", Code::OutOfRange,
+         "the canned cycle's repeat count 10000 is outside 0 to 9999", 23},
+        {"M3 S1000\nG91 G83 X1. Z-50. R-2. Q0.1 K300 F100.\n", Code::OutOfRange,
+         "G83: pecks of Q0.1 come to more than 100000 in this block", 24},
         {"M3 S1000\nG83 X10. Z-500. R2. Q0.001 F100.\n", Code::OutOfRange,
-         "G83: pecks of Q0.001 take more than 10000 in one hole", 21},
+         "G83: pecks of Q0.001 come to more than 100000 in this block", 21},
         {"M3 S1000\nG0 G81 X10. Z-5. R2. F100.\n", Code::ModalConflict, "", 0},
     };
     for (const Case& c : cases) {

@@ -35,7 +35,7 @@ const DiagnosticCase kCases[] = {
     {Code::Syntax, "G1 X. F100.\n", 1, 5, "number is missing"},
     {Code::Syntax, "G1 X1. \xe4\xb8\x80\n", 1, 8, "the character '一' cannot stand in a program"},
     {Code::DecimalComma, "#1=1\nG1 X12,5 F100.\n", 2, 7, "decimal point"},
-    {Code::UnknownAddress, "G1 K5.\n", 1, 4, "address K"},
+    {Code::UnknownAddress, "G1 E5.\n", 1, 4, "address E"},
     {Code::RepeatedAddress, "G1 X1. X2.\n", 1, 8, "X appears twice"},
     {Code::ModalConflict, "G0 G1 X1.\n", 1, 4, "G1 conflicts"},
     {Code::BracketsUnbalanced, "#1=[1+2\n", 1, 4, "never closed"},
