@@ -65,6 +65,15 @@ std::unique_ptr<QGuiApplication> ensureGuiApplication() {
     // error, and when it cannot draw at all (no platform plug-in) the command
     // ends there with a failure, never with a dialog box nobody will answer.
     qInstallMessageHandler(tellOnStandardError);
+#ifdef _WIN32
+    // Without a window system Qt takes its fonts from one folder: on Windows
+    // the system's own, where the Chinese fonts are.
+    if (!qEnvironmentVariableIsSet("QT_QPA_FONTDIR")) {
+        qputenv("QT_QPA_FONTDIR", (qEnvironmentVariable("WINDIR", QStringLiteral("C:\\Windows")) +
+                                   QStringLiteral("\\Fonts"))
+                                      .toLocal8Bit());
+    }
+#endif
     static char name[] = "tesmara-cli";
     static char option[] = "-platform";
     static char platform[] = "offscreen";

@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include "app/output.hpp"
+#include "app/session.hpp"
 
 namespace tesmara::ui {
 
@@ -85,6 +86,11 @@ std::optional<std::filesystem::path> askOutputPath(Prompts& prompts, QWidget* pa
         const QString path = QString::fromStdString(outputPathFor(name->toStdString()));
         remembered = path;
         runFolder = QFileInfo(path).absolutePath().toStdString();
+        // A file that could not be written is told before any question about it.
+        if (const auto refused = outputRefusal(utf8Path(path.toStdString()))) {
+            prompts.tell(parent, errorCaption(), QString::fromStdString(*refused));
+            return std::nullopt;
+        }
         // Declining the overwrite goes back to the dialog, not out of the save.
         if (!QFileInfo::exists(path) || prompts.confirmOverwrite(parent, path)) {
             return utf8Path(path.toStdString());
