@@ -21,6 +21,7 @@ enum class Group : std::uint8_t {
     Cycle,
     FeedMode,
     ReturnLevel,
+    Units,
 };
 
 // What a non-modal G code does in its block.
@@ -84,6 +85,7 @@ constexpr GCode kGCodes[] = {
     {89, Group::Cycle, 89},
     {98, Group::ReturnLevel, 1},
     {99, Group::ReturnLevel, 0},
+    {21, Group::Units, 0},  // millimetres, as the check reads every program
 };
 
 // The M codes this check runs, with their group: two of one group in a block
@@ -156,6 +158,7 @@ void applyGCode(const GCode& g, NcBlock& nc) {
             break;
         case Group::Plane:
         case Group::FeedMode:
+        case Group::Units:
             break;
     }
 }

@@ -211,5 +211,26 @@ TEST(CannedCycle, CountsEveryMoveAndExpandsToPlainCode) {
     EXPECT_NEAR(again.summary.cycleSeconds, r.summary.cycleSeconds, 1e-9);
 }
 
+// A program as a shop's CAM writes it: G21 in its header, a centre drill,
+// a peck drill, a rigid tap and a fine bore, each by its cycle.
+TEST(CannedCycle, RunsAProgramWrittenElsewhere) {
+    const CheckResult r = checkProgram(
+        "%\nO1234 (DRILL TAP BORE)\nG21 G17 G40 G49 G80 G90\nT1 M6\nG54 G0 X20. Y20. S1500 M3\n"
+        "G43 H1 Z50. M8\nG99 G81 Z-3. R2. F120.\nX60.\nG98 Y60.\nG80 M9\nG91 G28 Z0.\n"
+        "T2 M6\nG90 G0 X20. Y20. S1200 M3\nG43 H2 Z50.\nG99 G83 Z-22. R2. Q4. F100.\nX60.\n"
+        "G98 Y60.\nG80\nG91 G28 Z0.\nT3 M6\nG90 G0 X20. Y20. S400 M3\nG43 H3 Z50.\n"
+        "M29 S400\nG99 G84 Z-18. R5. F500.\nX60.\nG98 Y60.\nG80\nG91 G28 Z0.\nT4 M6\n"
+        "G90 G0 X40. Y40. S900 M3\nG43 H4 Z50.\nG98 G76 Z-15. R2. Q0.2 P500 F60.\nG80\n"
+        "G91 G28 Z0.\nM30\n%\n");
+    ASSERT_FALSE(r.hasError()) << renderMessage(r.diagnostics.front());
+    EXPECT_TRUE(r.diagnostics.empty()) << renderMessage(r.diagnostics.front());
+    EXPECT_TRUE(r.summary.ended);
+    EXPECT_EQ(r.summary.toolsUsed, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(*r.summary.deepestZ, -22.0);
+    // 3 holes of 5, 3 of 24 in six pecks with 0.5 of each of five refed,
+    // 3 taps of 23 in and out, a bore of 17.
+    EXPECT_NEAR(r.summary.feedLength, 3 * 5.0 + 3 * (24.0 + 5 * 0.5) + 3 * 2 * 23.0 + 17.0, 1e-9);
+}
+
 }  // namespace
 }  // namespace tesmara::check
