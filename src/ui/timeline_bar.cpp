@@ -8,6 +8,7 @@
 #include <QSlider>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 
 #include "check/report.hpp"
 #include "check/text/format.hpp"
@@ -65,6 +66,9 @@ TimelineBar::TimelineBar(QWidget* parent)
     setObjectName(QStringLiteral("时间轴"));
     setFocusPolicy(Qt::StrongFocus);
     m_slider->setObjectName(QStringLiteral("时间轴滑块"));
+    // A slider with the focus would take PgUp/PgDn as its own page step (a
+    // twentieth of the run); the bar's keys stay the bar's after a click on it.
+    m_slider->setFocusProxy(this);
     m_back->setText(QStringLiteral("◀"));
     m_back->setToolTip(tr("后退一段（←）"));
     m_play->setObjectName(QStringLiteral("按钮_播放"));
@@ -99,9 +103,10 @@ TimelineBar::TimelineBar(QWidget* parent)
     setTimeline(nullptr);
 }
 
-void TimelineBar::setTimeline(std::shared_ptr<const Timeline> timeline) {
+void TimelineBar::setTimeline(std::shared_ptr<const Timeline> timeline, bool totalKnown) {
     pause();
     m_timeline = std::move(timeline);
+    m_totalKnown = totalKnown;
     const std::int64_t blocks = m_timeline ? m_timeline->blocks() : 0;
     setEnabled(blocks > 0);
     {
@@ -139,11 +144,15 @@ void TimelineBar::showPosition() {
         const auto time = [](double seconds) {
             return QString::fromStdString(check::durationText(seconds, Language::Chinese));
         };
+        // A run cut off at the block limit has no end, so no total time: the
+        // summary says "未知" too.
+        const bool ends = m_totalKnown && m_timeline->endReason() != check::EndReason::BlockLimit;
         m_where->setText(tr("第 %1 / %2 段 · %3 / %4")
                              .arg(m_position + 1)
                              .arg(m_timeline->blocks())
                              .arg(time(m_timeline->secondsAt(m_position)),
-                                  time(m_timeline->secondsAt(m_timeline->blocks() - 1))));
+                                  ends ? time(m_timeline->secondsAt(m_timeline->blocks() - 1))
+                                       : tr("总时间未知")));
     } else {
         m_where->setText(tr("第 %1 / %2 段").arg(m_position + 1).arg(m_timeline->blocks()));
     }
@@ -254,6 +263,14 @@ void TimelineBar::keyPressEvent(QKeyEvent* event) {
             return;
     }
     event->accept();
+}
+
+bool cycleTimeKnown(const check::CheckResult& result) {
+    const auto feedless = [](const check::Diagnostic& d) {
+        return d.code == check::Code::FeedRateZero;
+    };
+    return !result.summary.endless &&
+           std::none_of(result.diagnostics.begin(), result.diagnostics.end(), feedless);
 }
 
 QString TimelineBar::modesText() const {
