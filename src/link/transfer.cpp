@@ -41,6 +41,7 @@ public:
         std::string_view rest = pending_;
         while (!rest.empty()) {
             if (cancel_.load()) {
+                port_.discard();
                 return TransferResult{Outcome::Cancelled, TransferProblem::None, std::nullopt,
                                       done_};
             }
