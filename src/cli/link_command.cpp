@@ -19,6 +19,7 @@
 #include "cli/options.hpp"
 #include "link/card_file.hpp"
 #include "link/link_text.hpp"
+#include "link/restart.hpp"
 #include "link/serial_port.hpp"
 #include "link/transfer.hpp"
 
@@ -32,6 +33,7 @@ using link::linkText;
 constexpr int kMaxFeed = 1000;
 constexpr int kMaxTimeout = 3600;  // seconds
 constexpr std::uint64_t kMaxMemoryKb = 1u << 30;
+constexpr std::uint64_t kMaxBlock = 1000000000000;  // beyond any program
 
 // What the link commands take from their command line.
 struct LinkArgs {
@@ -42,6 +44,7 @@ struct LinkArgs {
     bool force = false;
     int timeout = 60;  // seconds
     std::uint64_t fromBlock = 1;
+    bool restartHeader = false;
     const link::CardFamily* family = nullptr;
     std::uint64_t memoryKb = 0;
 };
@@ -116,14 +119,16 @@ public:
             later_.push_back([](link::LinkSettings& t) { t.upperCase = true; });
         } else if (name == "--force") {
             parsed_.force = true;
+        } else if (name == "--restart-header") {
+            parsed_.restartHeader = true;
         } else if (name == "--timeout") {
             const auto seconds = countValue(value, 1, kMaxTimeout);
             parsed_.timeout = static_cast<int>(seconds.value_or(0));
             return seconds ? "" : count(1, kMaxTimeout);
         } else if (name == "--from-block") {
-            const auto block = countValue(value, 1, UINT64_MAX);
+            const auto block = countValue(value, 1, kMaxBlock);
             parsed_.fromBlock = block.value_or(1);
-            return block ? "" : count(1, UINT64_MAX);
+            return block ? "" : count(1, kMaxBlock);
         } else if (name == "--family") {
             parsed_.family = link::findCardFamily(value);
             return parsed_.family ? "" : oneOf(choices(link::cardFamilies()));
@@ -260,7 +265,7 @@ link::ProgressReport counter(std::string_view command, Language language, std::o
 }
 
 int stream(std::string_view command, const LinkArgs& parsed, std::istream& program,
-           std::ostream& err) {
+           std::ostream& err, std::span<const std::string> header = {}) {
     const auto port = openPort(command, parsed, err);
     if (!port) {
         return kFailure;
@@ -268,7 +273,7 @@ int stream(std::string_view command, const LinkArgs& parsed, std::istream& progr
     const std::atomic<bool> goOn{false};
     const link::TransferResult r =
         link::sendProgram(*port, program, parsed.settings, parsed.fromBlock,
-                          counter(command, parsed.language, err), goOn);
+                          counter(command, parsed.language, err), goOn, header);
     err << "tesmara-cli " << command << ": ";
     if (r.outcome != link::Outcome::Done) {
         link::TransferAsked asked;
@@ -323,7 +328,30 @@ int dncCommand(std::span<const std::string_view> args, std::ostream&, std::ostre
             << "\n";
         return kFailure;
     }
-    return stream("dnc", parsed, program, err);
+    std::vector<std::string> header;
+    if (parsed.restartHeader && parsed.fromBlock > 1) {
+        std::ifstream before(utf8Path(parsed.input), std::ios::binary);
+        const link::RestartHeader restart =
+            link::restartHeader(before, parsed.settings, parsed.fromBlock);
+        if (restart.unknownAt > 0) {
+            err << "tesmara-cli dnc: "
+                << linkText(LinkText::RestartUnknown, parsed.language,
+                            {parsed.input, std::to_string(restart.unknownAt),
+                             std::to_string(parsed.fromBlock)})
+                << "\n";
+            return kFailure;
+        }
+        header = restart.blocks;
+        std::string shown;
+        for (const std::string& block : header) {
+            shown += (shown.empty() ? "" : " / ") + block;
+        }
+        err << "tesmara-cli dnc: "
+            << linkText(LinkText::RestartHeader, parsed.language,
+                        {std::to_string(parsed.fromBlock), shown})
+            << "\n";
+    }
+    return stream("dnc", parsed, program, err, header);
 }
 
 // What arrives is saved whole or not at all, then checked like `check` would.

@@ -109,6 +109,10 @@ constexpr CliOption kOptions[] = {
      "数控系统类别：o4、o4-nc、o8-nc、pc-utf8"},
     {"--memory", "KB", kCard, "the control's program memory (else the family's)",
      "机床的程序内存（默认按类别）"},
+    {"--restart-header", "", kDnc,
+     "with --from-block: first the modal state the blocks before it set (tool, offsets, "
+     "spindle, coolant, feed)",
+     "与 --from-block 一起：先发送之前各段设定的模态（刀具、偏置、主轴、冷却、进给）"},
 };
 
 constexpr TextRow<UsageText> kTexts[] = {

@@ -65,6 +65,18 @@ TEST_F(LinkCli, DncResumesAtTheBlockAsked) {
     EXPECT_EQ(r.status, cli::kOk) << r.err;
     EXPECT_EQ(control.drain(64, 100),
               std::string(2, '\0') + "%\nG0 X2.\nG0 X3.\nM30\n%\n" + std::string(2, '\0'));
+    const std::string modal = file("modal.nc", "%\nO1\nG90 G54\nT3 M6\nS900 M3\nG0 X1.\nM30\n%\n");
+    const CliRun restart = runCli({"dnc", modal, "--port", control.port(), "--from-block", "5",
+                                   "--restart-header", "--eob", "lf", "--feed", "0"});
+    EXPECT_EQ(restart.status, cli::kOk) << restart.err;
+    EXPECT_NE(restart.err.find("G90 G54 / T3 M6 / S900 M3"), std::string::npos) << restart.err;
+    EXPECT_EQ(control.drain(64, 100), "%\nG90 G54\nT3 M6\nS900 M3\nG0 X1.\nM30\n%\n");
+    const std::string macro = file("macro.nc", "%\nO1\n#1=3\nG0 X#1\nM30\n%\n");
+    const CliRun unknown = runCli({"dnc", macro, "--port", control.port(), "--from-block", "4",
+                                   "--restart-header", "--lang", "zh"});
+    EXPECT_EQ(unknown.status, cli::kFailure);
+    EXPECT_NE(unknown.err.find("第 2 段含有运算或跳转"), std::string::npos) << unknown.err;
+    EXPECT_EQ(control.drain(64, 100), "");
     const CliRun beyond =
         runCli({"dnc", program, "--port", control.port(), "--from-block", "9", "--lang", "zh"});
     EXPECT_EQ(beyond.status, cli::kFailure);
