@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <numbers>
 
 #include "base/number_read.hpp"
 #include "check/text/format.hpp"
@@ -73,6 +74,17 @@ sim::FormFeature featureOf(std::string_view id, const FieldValues& f) {
         // The template faces one pass along X from X0 to X100 at Y0.
         feature.kind = sim::FeatureKind::Face;
         feature.length = 100.0;
+    } else if (f.contains("holeDepth")) {
+        // A hole-making cycle: the tool's diameter, down to the tip, the
+        // depth typed to the full diameter turned as the control turns it.
+        const double radius = number(f, "drillDiameter") / 2;
+        const double halfAngle = number(f, "pointAngle") / 2 * std::numbers::pi / 180;
+        feature.diameter = 2 * radius;
+        feature.toolDiameter = feature.diameter;
+        feature.depth = number(f, "holeDepth");
+        if (number(f, "depthToFullDiameter") == 1 && halfAngle > 0) {
+            feature.depth += radius / std::tan(halfAngle);
+        }
     } else if (id == "long-face") {
         feature.kind = sim::FeatureKind::LongFace;
         feature.length = number(f, "workpieceLength");

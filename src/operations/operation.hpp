@@ -49,12 +49,21 @@ enum class CoordinateRule {
 
 enum class WindowMode { Modeless, Modal };
 
+// How a subprogram ends after its body. The milling windows shift the zero to
+// the hole (G52) and climb to the safe height; a drilling cycle leaves the tool
+// at the level G98 or G99 chose and sets no shift.
+enum class SubprogramFrame {
+    SafeHeight,  // the safe height completes the body's last line, then G52 X0 Y0, M99
+    Bare,        // M99 right after the body
+};
+
 // What a multi-hole window adds: the hole block joined at every "下一孔", the
-// subprogram body between "O" + number and the safe height, and the count label.
+// subprogram body after "O" + number, and the count label.
 struct MultiHole {
     Template holeBlock;
     Template subprogramBody;
     std::string_view countLabel;
+    SubprogramFrame frame = SubprogramFrame::SafeHeight;
 };
 
 struct Operation {

@@ -156,7 +156,10 @@ void expectPeerAgrees(const std::string& program, Peer& peer) {
             << "the expanded program does not depend on the start " << where;
         const std::string preamble = "G90 G0 X" + formatNumber(start.x) + " Y" +
                                      formatNumber(start.y) + " Z" + formatNumber(start.z) + "\n";
-        const std::vector<Move> theirs = canonicalMoves(peer.runRs274(preamble + body), start);
+        // The expansion dwells in seconds with X, as the control does; rs274 takes them with P.
+        const std::string dwellsWithP = std::regex_replace(body, std::regex("G4 X"), "G4 P");
+        const std::vector<Move> theirs =
+            canonicalMoves(peer.runRs274(preamble + dwellsWithP), start);
         const std::vector<Move> ours = checkerMoves(original, start);
         ASSERT_FALSE(ours.empty());
         ASSERT_EQ(theirs.size(), ours.size()) << where;
