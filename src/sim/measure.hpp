@@ -52,7 +52,9 @@ enum class Quantity : std::uint8_t {
     Angle,
     StepHeight,
     VolumeRemoved,
-    PlaneHeight,  // a thread's climb: the depth below Z0 it reached up to
+    PlaneHeight,   // a thread's climb: the depth below Z0 it reached up to
+    Unmeasured,    // a feature not measured: the cell it would need
+    MaterialLeft,  // material standing inside a hole's floor: its height
 };
 
 struct Measurement {
@@ -63,8 +65,12 @@ struct Measurement {
     double tolerance = 0.0;
     double x = 0.0;  // where it was found (a ridge's place)
     double y = 0.0;
-    double slackBelow = 0.0;  // how much less than asked is also right
+    double slackBelow = 0.0;   // how much less than asked is also right
+    double uncertainty = 0.0;  // how far off the field's cells may make it
     bool ok() const {
+        if (quantity == Quantity::Unmeasured) {
+            return false;
+        }
         return !asked ||
                (measured - *asked <= tolerance && *asked - measured <= tolerance + slackBelow);
     }

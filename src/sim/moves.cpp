@@ -28,4 +28,24 @@ void recordMoves(const check::CompiledText& text, const check::CheckOptions& opt
     check::run(text, options, result, listeners);
 }
 
+void recordMoves(const check::CompiledText& text, const check::CheckOptions& options,
+                 const ToolShape& standIn, MoveList& list, check::CheckResult& result) {
+    recordMoves(text, options, list, result);
+    check::CheckOptions completed = options;
+    for (const SimMove& m : list.moves) {
+        const int tool = m.segment.tool;
+        if (!toolShape(completed.tools, tool)) {
+            completed.tools.tools.push_back({tool, standIn.diameter, 0, standIn.cornerRadius});
+        }
+    }
+    if (completed.tools.tools.size() == options.tools.tools.size()) {
+        return;
+    }
+    // Run again with the offsets the stand-ins give.
+    list = MoveList{};
+    result = check::CheckResult{};
+    recordMoves(text, completed, list, result);
+    list.tools = options.tools;
+}
+
 }  // namespace tesmara::sim

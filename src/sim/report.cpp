@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "check/text/format.hpp"
+#include "sim/local_measure.hpp"
 
 namespace tesmara::sim {
 
@@ -36,6 +37,7 @@ enum class SimText {
     NoMoves,
     SkippedMoves,  // {0} count
     ToolDiffers,   // {0} the tool, {1} the form's diameter, {2} the table's
+    Unmeasured,    // {0} features not measured, {1} in all, {2} the cell they need
 };
 
 constexpr TextRow<SimText> kRows[] = {
@@ -81,9 +83,12 @@ constexpr TextRow<SimText> kRows[] = {
      "the form plans for a tool of Ø{1}, the tool table gives T{0} Ø{2}: the part is cut with "
      "the table's",
      "表单按 Ø{1} 的刀具编程，刀具表中 T{0} 为 Ø{2}：按刀具表的刀具模拟"},
+    {SimText::Unmeasured,
+     "{0} of the {1} features not measured: the cells are too coarse, they need {2} mm",
+     "{1} 个特征中 {0} 个分辨率不够，未测量：需要网格 {2} mm"},
 };
 
-static_assert(rowsIndexedByKey(kRows, static_cast<std::size_t>(SimText::ToolDiffers) + 1),
+static_assert(rowsIndexedByKey(kRows, static_cast<std::size_t>(SimText::Unmeasured) + 1),
               "one row per text, indexed by it");
 
 std::string text(SimText t, Language language, const std::vector<std::string>& args = {}) {
@@ -139,6 +144,9 @@ std::vector<Fault> allFaults(const SimReport& r) {
     if (r.gouge) {
         faults.push_back(
             {FaultCode::Gouge, 0, r.gougeLine, 0, r.gouge->x, r.gouge->y, r.gouge->depth});
+    }
+    for (Fault& f : faults) {
+        f.line = std::max(f.line - r.linesBefore, 0);
     }
     return faults;
 }
@@ -207,9 +215,10 @@ std::string measureLine(const Measurement& m, Language language) {
                     m.ok() ? "✔" : "✖"})
             : text(SimText::MeasureNoAsk, language,
                    {std::string(quantityName(m.quantity, language)), mm2(m.measured)});
-    if (m.quantity == Quantity::Ridge || m.quantity == Quantity::RingLeft) {
+    if (m.quantity == Quantity::Ridge || m.quantity == Quantity::RingLeft ||
+        m.quantity == Quantity::MaterialLeft) {
         line += text(SimText::RidgeAt, language, {mm2(m.y)});
-        if (m.quantity == Quantity::RingLeft) {
+        if (m.quantity != Quantity::Ridge) {
             line += " X" + mm2(m.x);
         }
     }
@@ -273,6 +282,13 @@ std::string simTextReport(const SimReport& r, Language language) {
             out += featureHead(r, m.feature, language) + "\n";
         }
         out += measureLine(m, language);
+    }
+    if (const std::size_t unmeasured = unmeasuredCount(r.measurements); unmeasured > 0) {
+        const std::size_t all = r.features.empty() ? r.origins.size() : r.features.size();
+        out += text(SimText::Unmeasured, language,
+                    {std::to_string(unmeasured), std::to_string(all),
+                     check::formatShort(kMeasureCell, 4)}) +
+               "\n";
     }
     return out;
 }

@@ -94,6 +94,16 @@ MoveList recordMoves(const check::CompiledText& text, const check::CheckOptions&
 // The same, keeping the check's result (diagnostics, summary) in `result`.
 void recordMoves(const check::CompiledText& text, const check::CheckOptions& options,
                  MoveList& list, check::CheckResult& result);
+// The same with one stand-in for each tool the table lacks: its diameter is
+// the one the offsets of its number (D, H) take as well as the cut, so the
+// compensated path is the stand-in's. The list keeps the table as given,
+// which names the tools stood in for (SimOutcome::nominalTools).
+void recordMoves(const check::CompiledText& text, const check::CheckOptions& options,
+                 const ToolShape& standIn, MoveList& list, check::CheckResult& result);
+
+// The tool a move whose number the table lacks is cut with: `given` (a
+// form's tool), else a nominal flat end mill.
+ToolShape standInTool(const std::optional<ToolShape>& given);
 
 enum class SimStatus : std::uint8_t {
     Done,

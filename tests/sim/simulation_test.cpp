@@ -9,6 +9,7 @@
 #include <string>
 
 #include "sim/export.hpp"
+#include "sim/local_measure.hpp"
 #include "sim/simulation.hpp"
 
 namespace tesmara::sim {
@@ -215,6 +216,46 @@ TEST(Simulation, StopsAtTheBlockAskedAndSaysWhichMoveCutAPlace) {
     const auto first = moveThatCut(moves, {}, 10, 0, -1.0F);
     ASSERT_TRUE(first.has_value());
     EXPECT_EQ(first->place.line, 4);
+}
+
+// A field too coarse for a tolerance never ticks: the feature is cut again
+// on a fine field of its own, or told as not measured.
+TEST(Simulation, AFeatureOnCoarseCellsIsCutAgainOrNotMeasured) {
+    const std::string program =
+        "T3 M6\nG0 G90 X40. Y-20. Z3.\nG01 Z-6. F300\nG41 G01 X50. D3\nG03 I-10.\n"
+        "G40 G01 X40. Y-20.\nG0 Z30.\nM30\n";
+    check::CheckOptions run;
+    run.tools = table({{3, 10.0, 0}});
+    const MoveList moves = recordMoves(check::compileText(program), run);
+    SimOptions options;
+    options.cell = 0.7;
+    const SimOutcome coarse = simulate(moves, options);
+    ASSERT_EQ(coarse.status, SimStatus::Done);
+    FormFeature hole;
+    hole.x = 40.0;
+    hole.y = -20.0;
+    hole.diameter = 20.0;
+    hole.depth = 6.0;
+    hole.toolDiameter = 10.0;
+    const MoveSource source{moves.moves.size(), [&](std::size_t i) { return moves.moves[i]; },
+                            moves.tools, std::nullopt};
+    const std::vector<Measurement> fine =
+        measureFinely(coarse.field, {&hole, 1}, moves.moves, &source);
+    ASSERT_FALSE(fine.empty());
+    for (const Measurement& m : fine) {
+        EXPECT_NE(m.quantity, Quantity::Unmeasured);
+        EXPECT_TRUE(m.ok()) << quantityName(m.quantity, Language::English) << " " << m.measured;
+        if (m.quantity == Quantity::TopDiameter) {
+            EXPECT_NEAR(m.measured, 20.0, 2 * kMeasureCell);
+        }
+    }
+    const std::vector<Measurement> unseen =
+        measureFinely(coarse.field, {&hole, 1}, moves.moves, nullptr);
+    ASSERT_EQ(unseen.size(), 1u);
+    EXPECT_EQ(unseen[0].quantity, Quantity::Unmeasured);
+    EXPECT_DOUBLE_EQ(unseen[0].measured, kMeasureCell);
+    EXPECT_FALSE(unseen[0].ok());
+    EXPECT_EQ(unmeasuredCount(unseen), 1u);
 }
 
 }  // namespace
