@@ -15,15 +15,21 @@ namespace tesmara {
 // The user the child becomes when the test runs as root.
 constexpr uid_t kNobody = 65534;
 constexpr gid_t kNogroup = 65534;
+// A second ordinary user, who plants links and files for the first; no
+// account needs to exist for a process to take its ids.
+constexpr uid_t kOtherUser = 65533;
+constexpr gid_t kOtherGroup = 65533;
 
 struct ChildRun {
     int status = -1;  // what `body` returned, or -1 when the child did not end normally
     std::string message;
 };
 
-// `body` runs in a child that has dropped every privilege (when there are
-// any to drop); it returns a small status and may leave a message.
-inline ChildRun runUnprivileged(const std::function<int(std::string& message)>& body) {
+// `body` runs in a child that has become `user` and `group` and dropped every
+// other privilege (when there are any to drop); it returns a small status and
+// may leave a message.
+inline ChildRun runAs(uid_t user, gid_t group,
+                      const std::function<int(std::string& message)>& body) {
     int pipeEnds[2];
     if (::pipe(pipeEnds) != 0) {
         return {};
@@ -32,8 +38,8 @@ inline ChildRun runUnprivileged(const std::function<int(std::string& message)>& 
     if (child == 0) {
         ::close(pipeEnds[0]);
         if (::geteuid() == 0 &&
-            (::setgroups(0, nullptr) != 0 || ::setresgid(kNogroup, kNogroup, kNogroup) != 0 ||
-             ::setresuid(kNobody, kNobody, kNobody) != 0)) {
+            (::setgroups(0, nullptr) != 0 || ::setresgid(group, group, group) != 0 ||
+             ::setresuid(user, user, user) != 0)) {
             ::_exit(127);
         }
         std::string message;
@@ -54,6 +60,10 @@ inline ChildRun runUnprivileged(const std::function<int(std::string& message)>& 
         run.status = WEXITSTATUS(waited);
     }
     return run;
+}
+
+inline ChildRun runUnprivileged(const std::function<int(std::string& message)>& body) {
+    return runAs(kNobody, kNogroup, body);
 }
 
 }  // namespace tesmara

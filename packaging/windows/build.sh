@@ -33,7 +33,7 @@ cmake --install "$dir" --prefix "$folder" --strip >&2
 # The installer holds the same files as the folder.
 (cd "$dir" && cpack -G NSIS >&2)
 
-"$root/packaging/windows/smoke.sh" "$root" "$dir" "$folder" "$cache/qt6-mingw"
+"$root/packaging/windows/smoke.sh" "$root" "$dir" "$folder" "$cache/qt6-mingw" "$cache"
 echo "windows: $(du -sh "$folder" | cut -f1) folder, $(du -h "$folder.zip" | cut -f1) zip," \
     "$(du -h "$dir"/tesmara-*-setup.exe | cut -f1) installer" >&2
 echo "$folder.zip"

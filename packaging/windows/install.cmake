@@ -10,7 +10,15 @@ find_package(Qt6 REQUIRED COMPONENTS Widgets)
 
 install(FILES $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets>
     DESTINATION .)
-install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms)
+# "打印" and the print dialog, where Qt was built with print support.
+find_package(Qt6 OPTIONAL_COMPONENTS PrintSupport)
+if(TARGET Qt6::PrintSupport)
+    install(FILES $<TARGET_FILE:Qt6::PrintSupport> DESTINATION .)
+endif()
+# The window system, and for tesmara-cli's drawings (plot, sheet) one that
+# needs no window at all.
+install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin>
+    $<TARGET_FILE:Qt6::QOffscreenIntegrationPlugin> DESTINATION platforms)
 install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles)
 # Paths relative to the folder, wherever it is unpacked.
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/qt.conf DESTINATION .)

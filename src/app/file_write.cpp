@@ -49,7 +49,8 @@ struct Target {
     bool exists = false;
 };
 
-std::optional<FileFailure> resolveTarget(fs::path path, Target& target) {
+// The file that would be replaced, or why it may not be.
+std::optional<FileFailure> findTarget(fs::path path, Target& target) {
     for (int hops = 0;; ++hops) {
         std::error_code ec;
         const fs::file_status status = fs::symlink_status(path, ec);
@@ -183,6 +184,16 @@ std::optional<FileFailure> refusalFor(const WalkedPath& walked) {
     return std::nullopt;
 }
 
+using Target = WalkedPath;
+
+// The file that would be replaced, or why it may not be.
+std::optional<FileFailure> findTarget(const fs::path& path, Target& target) {
+    if (auto refused = walkPath(path, target)) {
+        return refused;
+    }
+    return target.exists ? refusalFor(target) : std::nullopt;
+}
+
 // The temporary name in the folder, removed unless the rename took it.
 class NameGuard {
 public:
@@ -253,22 +264,24 @@ int keepMetadataOf(int file, int folder, const WalkedPath& target) {
 
 // Where the system has them, the bytes go to a file without a name, linked
 // in only once complete: a process killed while writing leaves nothing.
-int openUnnamed(int folder) {
+int openUnnamed(int folder, mode_t mode) {
 #ifdef O_TMPFILE
-    return ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    return ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
 #else
     static_cast<void>(folder);
+    static_cast<void>(mode);
     return -1;
 #endif
 }
 
-int fillTemporary(const WalkedPath& target, int folder, std::string_view bytes,
+// `mode` is a new file's, before the user's umask.
+int fillTemporary(const WalkedPath& target, int folder, std::string_view bytes, mode_t mode,
                   const std::function<std::string()>& temporaryName, NameGuard& guard) {
-    Descriptor file(openUnnamed(folder));
+    Descriptor file(openUnnamed(folder, mode));
     const bool unnamed = file.get() >= 0;
     int error = unnamed ? 0 : withFreshName(temporaryName, guard, [&](const std::string& name) {
         file.reset(::openat(folder, name.c_str(),
-                            O_CREAT | O_EXCL | O_NOFOLLOW | O_WRONLY | O_CLOEXEC, 0666));
+                            O_CREAT | O_EXCL | O_NOFOLLOW | O_WRONLY | O_CLOEXEC, mode));
         return file.get() >= 0;
     });
     if (error == 0) {
@@ -314,14 +327,15 @@ void removeLeftovers(int folder) {
 // is the one checked, and a link planted there meanwhile is replaced, never
 // followed.
 std::optional<FileFailure> replaceFile(const WalkedPath& target, std::string_view bytes,
-                                       const std::function<std::string()>& temporaryName) {
+                                       const std::function<std::string()>& temporaryName,
+                                       mode_t mode = 0666) {
     const Descriptor folder(::openat(target.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.get() < 0) {
         return systemFailure(errno);
     }
     removeLeftovers(folder.get());
     NameGuard guard(folder.get());
-    if (const int error = fillTemporary(target, folder.get(), bytes, temporaryName, guard)) {
+    if (const int error = fillTemporary(target, folder.get(), bytes, mode, temporaryName, guard)) {
         return systemFailure(error);
     }
     if (::renameat(folder.get(), guard.name().c_str(), folder.get(), target.name.c_str()) != 0) {
@@ -373,22 +387,40 @@ void removeLeftoverTemporaries(const fs::path& folder) {
 
 std::optional<FileFailure> writeFileAtomically(const fs::path& path, std::string_view bytes,
                                                const std::function<std::string()>& temporaryName) {
-#ifdef _WIN32
     Target target;
-    if (auto refused = resolveTarget(path, target)) {
+    if (auto refused = findTarget(path, target)) {
         return refused;
     }
+#ifdef _WIN32
     removeLeftovers(target.folder);
+#endif
+    return replaceFile(target, bytes, temporaryName);
+}
+
+std::optional<FileFailure> writeOwnFileAtomically(const fs::path& path, std::string_view bytes) {
+#ifdef _WIN32
+    return writeFileAtomically(path, bytes);
 #else
-    WalkedPath target;
+    Target target;
     if (auto refused = walkPath(path, target)) {
+        return refused;
+    }
+    if (target.exists && !S_ISREG(target.info.st_mode)) {
+        return FileFailure{refusalOfType(typeOfMode(target.info.st_mode)), {}};
+    }
+    if (auto refused = notOwnPlace(target)) {
         return refused;
     }
     if (auto refused = target.exists ? refusalFor(target) : std::nullopt) {
         return refused;
     }
+    return replaceFile(target, bytes, randomTemporaryName, 0600);
 #endif
-    return replaceFile(target, bytes, temporaryName);
+}
+
+std::optional<FileFailure> writeRefusal(const fs::path& path) {
+    Target target;
+    return findTarget(path, target);
 }
 
 FileRefusal refusalOfType(fs::file_type type) {

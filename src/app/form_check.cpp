@@ -256,6 +256,9 @@ Problem beyondMachine(const FieldRule& rule, double value, const std::string& ty
                                                         {typed, shown(kLargestSize)})
                                               : std::nullopt;
         case FieldMeasure::Feed:
+            if (value == 0) {
+                return problem(rule.field, FormCode::FeedZero, {typed});
+            }
             return limit(value, kFastestFeed) ? problem(rule.field, FormCode::FeedBeyondMachine,
                                                         {typed, shown(kFastestFeed)})
                                               : std::nullopt;
@@ -306,7 +309,7 @@ std::vector<FieldProblem> checkTexts(const Operation& op, const FieldValues& tex
 
 bool isFormWarning(FormCode code) {
     constexpr FormCode kWarnings[] = {FormCode::SizeBeyondMachine, FormCode::FeedBeyondMachine,
-                                      FormCode::SpeedBeyondMachine};
+                                      FormCode::SpeedBeyondMachine, FormCode::FeedZero};
     return std::find(std::begin(kWarnings), std::end(kWarnings), code) != std::end(kWarnings);
 }
 

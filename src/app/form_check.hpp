@@ -34,9 +34,10 @@ enum class FormCode {
     SizeBeyondMachine,
     FeedBeyondMachine,
     SpeedBeyondMachine,
+    FeedZero,
 };
 
-constexpr int kFormCodeCount = static_cast<int>(FormCode::SpeedBeyondMachine) + 1;
+constexpr int kFormCodeCount = static_cast<int>(FormCode::FeedZero) + 1;
 
 // A warning names a value that may be meant but that no machining centre
 // holds; the program is generated as typed. Every other code is a fault.

@@ -70,6 +70,10 @@ constexpr FormMessage kMessages[] = {
      "a spindle speed of {0} rpm is faster than a machining centre turns (over {1} rpm); check the "
      "number",
      "转速 {0} 转/分 太大，超过 {1} 转/分，加工中心主轴达不到，请检查数值"},
+    {FormCode::FeedZero, "feed-zero", 1, 0,
+     "a feed of {0} mm/min does not move the tool: the control stops at the first cut; check "
+     "the number",
+     "进给为 {0}，刀具不会走：机床在第一段切削处停下或报警，请检查数值"},
 };
 
 // A problem led by its field's name ({0}), and that led by its hole's number.

@@ -3,6 +3,7 @@
 #include "app/path_walk.hpp"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,11 +19,7 @@ namespace {
 constexpr int kLinkHops = 40;
 
 // Folders on the way need only be searched, not read.
-#ifdef O_PATH
 constexpr int kFolderOnTheWay = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-#else
-constexpr int kFolderOnTheWay = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-#endif
 
 FileFailure failureOf(int error) {
     return {FileRefusal::None, std::error_code(error, std::generic_category())};
@@ -39,10 +36,25 @@ void pushNamesInFront(const std::string& text, std::deque<std::string>& names) {
     names.insert(names.begin(), front.begin(), front.end());
 }
 
-// The link's text, or an empty text with errno set.
-std::string linkText(int folder, const std::string& name, off_t size) {
+// A name in the folder `folder` as the messages show it; the walk of a
+// relative path starts in "".
+std::string joined(const std::string& folder, const std::string& name) {
+    if (folder.empty()) {
+        return name;
+    }
+    return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+std::string shownFolder(const std::string& folder) {
+    return folder.empty() ? std::string(".") : folder;
+}
+
+// The link's text, or an empty text with errno set. `link` is the link
+// itself, opened without following it, so the text read is the one of the
+// link whose owner was checked, whatever is swapped in at its name.
+std::string linkText(int link, off_t size) {
     std::string text(static_cast<std::size_t>(size > 0 ? size : 255) + 1, '\0');
-    const ssize_t got = ::readlinkat(folder, name.c_str(), text.data(), text.size());
+    const ssize_t got = ::readlinkat(link, "", text.data(), text.size());
     if (got < 0 || static_cast<std::size_t>(got) >= text.size()) {
         errno = got < 0 ? errno : ENAMETOOLONG;
         return {};
@@ -51,18 +63,27 @@ std::string linkText(int folder, const std::string& name, off_t size) {
     return text;
 }
 
-// Follows the link `name` in `at`: its names go in front of the rest, and
-// an absolute one starts again at the root.
-std::optional<FileFailure> followLink(Descriptor& at, const std::string& name,
-                                      const struct stat& link, std::deque<std::string>& names) {
+// Follows the link `name` in `at`, which the walk shows as `where`: its names
+// go in front of the rest, and an absolute one starts again at the root. A
+// name that is no longer a link goes back to be walked again.
+std::optional<FileFailure> followLink(Descriptor& at, std::string& where, const std::string& name,
+                                      std::deque<std::string>& names) {
+    const Descriptor link(::openat(at.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    struct stat info {};
     struct stat folder {};
-    if (::fstat(at.get(), &folder) != 0) {
+    if (link.get() < 0 || ::fstat(link.get(), &info) != 0 || ::fstat(at.get(), &folder) != 0) {
         return failureOf(errno);
     }
-    if (!mayFollowLink(folder, link)) {
-        return FileFailure{FileRefusal::ForeignLink, {}};
+    if (!S_ISLNK(info.st_mode)) {
+        names.push_front(name);
+        return std::nullopt;
     }
-    const std::string text = linkText(at.get(), name, link.st_size);
+    if (!mayFollowLink(folder, info)) {
+        return FileFailure{FileRefusal::ForeignLink,
+                           {},
+                           {joined(where, name), userName(info.st_uid), shownFolder(where)}};
+    }
+    const std::string text = linkText(link.get(), info.st_size);
     if (text.empty()) {
         return failureOf(errno == 0 ? ENOENT : errno);
     }
@@ -71,6 +92,7 @@ std::optional<FileFailure> followLink(Descriptor& at, const std::string& name,
         if (at.get() < 0) {
             return failureOf(errno);
         }
+        where = "/";
     }
     pushNamesInFront(text, names);
     return std::nullopt;
@@ -125,14 +147,46 @@ fs::file_type typeOfMode(mode_t mode) {
 }
 
 bool mayFollowLink(const struct stat& folder, const struct stat& link) {
-    const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
-    return !shared || link.st_uid == ::geteuid() || link.st_uid == folder.st_uid;
+    const uid_t self = ::geteuid();
+    const auto trusted = [self](uid_t owner) { return owner == self || owner == 0; };
+    const bool onlyTrustedWrite =
+        trusted(folder.st_uid) && (folder.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+    return trusted(link.st_uid) || onlyTrustedWrite;
+}
+
+std::string userName(uid_t uid) {
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    char buffer[4096];
+    if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found != nullptr) {
+        return found->pw_name;
+    }
+    return std::to_string(uid);
+}
+
+std::optional<FileFailure> notOwnPlace(const WalkedPath& walked) {
+    struct stat folder {};
+    if (::fstat(walked.folder.get(), &folder) != 0) {
+        return failureOf(errno);
+    }
+    if (folder.st_uid != ::geteuid() || (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        return FileFailure{
+            FileRefusal::SharedFolder, {}, {{}, userName(folder.st_uid), walked.folderText}};
+    }
+    if (walked.exists && walked.info.st_uid != ::geteuid()) {
+        return FileFailure{FileRefusal::ForeignFile,
+                           {},
+                           {joined(walked.folderText, walked.name), userName(walked.info.st_uid),
+                            walked.folderText}};
+    }
+    return std::nullopt;
 }
 
 std::optional<FileFailure> walkPath(const fs::path& path, WalkedPath& walked) {
     std::deque<std::string> names;
     pushNamesInFront(path.string(), names);
     Descriptor at(::open(path.is_absolute() ? "/" : ".", kFolderOnTheWay));
+    std::string where = path.is_absolute() ? "/" : "";
     if (at.get() < 0 || names.empty()) {
         return failureOf(at.get() < 0 ? errno : ENOENT);
     }
@@ -148,7 +202,7 @@ std::optional<FileFailure> walkPath(const fs::path& path, WalkedPath& walked) {
             if (endsInLink) {
                 return FileFailure{FileRefusal::BrokenLink, {}};
             }
-            walked = {std::move(at), name, false, {}};
+            walked = {std::move(at), name, false, {}, shownFolder(where)};
             return std::nullopt;
         }
         if (S_ISLNK(info.st_mode)) {
@@ -156,7 +210,7 @@ std::optional<FileFailure> walkPath(const fs::path& path, WalkedPath& walked) {
                 return failureOf(ELOOP);
             }
             endsInLink = endsInLink || names.empty();
-            if (auto refused = followLink(at, name, info, names)) {
+            if (auto refused = followLink(at, where, name, names)) {
                 return refused;
             }
             if (names.empty()) {  // a link to the root folder itself
@@ -165,7 +219,7 @@ std::optional<FileFailure> walkPath(const fs::path& path, WalkedPath& walked) {
             continue;
         }
         if (names.empty()) {
-            walked = {std::move(at), name, true, info};
+            walked = {std::move(at), name, true, info, shownFolder(where)};
             return std::nullopt;
         }
         if (!S_ISDIR(info.st_mode)) {
@@ -175,6 +229,7 @@ std::optional<FileFailure> walkPath(const fs::path& path, WalkedPath& walked) {
         if (at.get() < 0) {
             return failureOf(errno);
         }
+        where = joined(where, name);
     }
 }
 

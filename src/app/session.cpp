@@ -22,11 +22,15 @@ void collect(std::vector<std::string>& errors, std::optional<std::string> error)
     }
 }
 
+std::string cannotWrite(const fs::path& path, const FileFailure& failure) {
+    return workspaceText(WorkspaceMessage::CannotWrite,
+                         {shownText(pathText(path)), failureReason(failure, kDesktopLanguage)});
+}
+
 // `bytes` are file bytes already (see fileBytes).
 std::optional<std::string> writeFile(const fs::path& path, std::string_view bytes) {
     if (const auto failure = writeFileAtomically(path, bytes)) {
-        return workspaceText(WorkspaceMessage::CannotWrite,
-                             {pathText(path), failureReason(*failure, kDesktopLanguage)});
+        return cannotWrite(path, *failure);
     }
     return std::nullopt;
 }
@@ -185,6 +189,13 @@ std::vector<std::string> saveProgram(AppState& state, const Operation& op, const
         savedFileBytes(op, state.window(op).programSlot, fields, state.settings);
     collect(errors, writeFile(path, fileBytes(bytes)));
     return errors;
+}
+
+std::optional<std::string> outputRefusal(const fs::path& path) {
+    if (const auto failure = writeRefusal(path)) {
+        return cannotWrite(path, *failure);
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> appendMainOnce(AppState& state, const Operation& op,

@@ -81,6 +81,11 @@ std::string nextHole(AppState& state, const Operation& op, const FieldValues& fi
 std::vector<std::string> saveProgram(AppState& state, const Operation& op,
                                      const std::filesystem::path& path, const FieldValues& fields);
 
+// Why a chosen output file could not be written as it is now (another
+// user's link on its path, a read-only file, a folder…), told before the
+// operator is asked whether to replace it: nothing to ask about.
+std::optional<std::string> outputRefusal(const std::filesystem::path& path);
+
 // Appends the program slot to the workspace main file at most once per
 // opening of the window, and only when the output box shows something; a
 // failed append may be tried again.

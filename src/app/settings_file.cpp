@@ -69,14 +69,17 @@ std::optional<FileFailure> readSettingsFile(const fs::path& path, std::string& b
                           failure->error == std::errc::no_such_file_or_directory;
         return none ? std::nullopt : failure;
     }
-    if (!walked.exists) {
-        return std::nullopt;
-    }
     // Never opened when it is anything but a plain file: opening a FIFO
     // waits for a writer, reading a device may never end.
     const fs::file_type type = typeOfMode(walked.info.st_mode);
-    if (type != fs::file_type::regular) {
+    if (walked.exists && type != fs::file_type::regular) {
         return FileFailure{refusalOfType(type), {}};
+    }
+    if (auto refused = notOwnPlace(walked)) {
+        return refused;
+    }
+    if (!walked.exists) {
+        return std::nullopt;
     }
     Descriptor file(::openat(walked.folder.get(), walked.name.c_str(),
                              O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
@@ -109,5 +112,22 @@ std::optional<FileFailure> readSettingsFile(const fs::path& path, std::string& b
 }
 
 #endif
+
+std::optional<FileFailure> writeSettingsFile(const fs::path& path, std::string_view bytes) {
+    const fs::path folder = path.parent_path();
+    std::error_code error;
+    fs::create_directories(folder.parent_path(), error);
+#ifdef _WIN32
+    fs::create_directory(folder, error);
+#else
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        error = std::error_code(errno, std::generic_category());
+    }
+#endif
+    if (error) {
+        return FileFailure{FileRefusal::None, error};
+    }
+    return writeOwnFileAtomically(path, bytes);
+}
 
 }  // namespace tesmara

@@ -52,11 +52,18 @@ constexpr TextRow<FileRefusal> kRefusals[] = {
      "这是一个符号链接，它指向的文件不存在"},
     {FileRefusal::InUse, "another program has the file open", "文件正被另一个程序打开"},
     {FileRefusal::ForeignLink,
-     "it is another user's symbolic link in a folder others may write, which is not followed",
-     "这是其他用户在公共文件夹里放的符号链接，不会跟随"},
+     "the symbolic link {0} belongs to user {1} and lies in the folder {2}, which others than "
+     "you and the superuser may write; it is not followed",
+     "符号链接 {0} 属于其他用户 {1}，所在文件夹 {2} 除你和超级用户以外还有别人能写入，不会跟随它"},
+    {FileRefusal::SharedFolder,
+     "the folder {2} is not safe (it belongs to user {1}, or others may write in it): nothing "
+     "in it is read or written",
+     "文件夹 {2} 不安全（属于用户 {1}，或其他用户可以写入）：不读也不写其中的文件"},
+    {FileRefusal::ForeignFile, "the file {0} belongs to user {1}: it is neither read nor written",
+     "文件 {0} 属于其他用户 {1}：不读也不写它"},
 };
 
-static_assert(rowsIndexedByKey(kRefusals, static_cast<std::size_t>(FileRefusal::ForeignLink) + 1),
+static_assert(rowsIndexedByKey(kRefusals, static_cast<std::size_t>(FileRefusal::ForeignFile) + 1),
               "one row per refusal, indexed by it");
 
 #ifdef _WIN32
@@ -126,7 +133,10 @@ std::string failureReason(const FileFailure& failure, Language language) {
     if (failure.refusal == FileRefusal::None) {
         return systemReason(failure.error, language);
     }
-    return std::string(textOf(kRefusals, failure.refusal, language));
+    const RefusedPlace& place = failure.place;
+    const std::string args[] = {shownText(place.path), shownText(place.owner),
+                                shownText(place.folder)};
+    return fillTemplate(textOf(kRefusals, failure.refusal, language), args);
 }
 
 }  // namespace tesmara

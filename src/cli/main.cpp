@@ -35,17 +35,24 @@ int runGuarded(const std::vector<std::string_view>& args) {
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
 
 #include <cstdio>
 
 #include "app/system_text.hpp"
+#include "cli/console_text.hpp"
 
 // Windows hands the arguments over as UTF-16; the program works in UTF-8.
 int wmain(int argc, wchar_t** argv) {
+    // A command in a batch job never waits on a dialog box: no box for a
+    // crash or a missing drive either.
+    ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
     // Program bytes pass as they are: no CR added before LF, no end at a 0x1A byte.
     for (FILE* stream : {stdin, stdout, stderr}) {
         _setmode(_fileno(stream), _O_BINARY);
     }
+    // Chinese messages in a console, whatever its code page.
+    const tesmara::cli::ConsoleStreams console;
     std::vector<std::string> utf8;
     for (int i = 1; i < argc; ++i) {
         utf8.push_back(tesmara::utf8FromWide(argv[i]));

@@ -21,7 +21,10 @@ public:
     QPainter& painter() { return m_painter; }
     double width() const { return m_width; }
     double y() const { return m_y; }
+    int number() const { return m_number; }
     void advance(double mm) { m_y += mm; }
+    // What is left of this page below the cursor, above the footer.
+    double room() const;
     // Starts a new page unless `mm` still fits below the cursor.
     void need(double mm);
 

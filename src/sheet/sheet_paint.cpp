@@ -1,8 +1,13 @@
 #include "sheet/sheet_paint.hpp"
 
+#include <QBuffer>
 #include <QPagedPaintDevice>
+#include <QPdfWriter>
 #include <QPen>
 #include <QPolygonF>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "sheet/sheet_page.hpp"
 #include "sheet/sheet_sections.hpp"
@@ -42,12 +47,36 @@ void paintStroke(QPainter& painter, const check::Stroke& s) {
     painter.drawPolyline(points);
 }
 
+void tellOnStandardError(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtDebugMsg || type == QtInfoMsg) {
+        return;
+    }
+    std::fprintf(stderr, "tesmara-cli: Qt: %s\n", message.toUtf8().constData());
+    if (type == QtFatalMsg) {
+        std::fflush(stderr);
+        std::_Exit(EXIT_FAILURE);
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<QGuiApplication> ensureGuiApplication() {
     if (QGuiApplication::instance() != nullptr) {
         return nullptr;
     }
+    // Drawing needs no window system: what Qt has to say goes to standard
+    // error, and when it cannot draw at all (no platform plug-in) the command
+    // ends there with a failure, never with a dialog box nobody will answer.
+    qInstallMessageHandler(tellOnStandardError);
+#ifdef _WIN32
+    // Without a window system Qt takes its fonts from one folder: on Windows
+    // the system's own, where the Chinese fonts are.
+    if (!qEnvironmentVariableIsSet("QT_QPA_FONTDIR")) {
+        qputenv("QT_QPA_FONTDIR", (qEnvironmentVariable("WINDIR", QStringLiteral("C:\\Windows")) +
+                                   QStringLiteral("\\Fonts"))
+                                      .toLocal8Bit());
+    }
+#endif
     static char name[] = "tesmara-cli";
     static char option[] = "-platform";
     static char platform[] = "offscreen";
@@ -66,8 +95,18 @@ void paintScene(QPainter& painter, const check::PlotScene& scene) {
     for (const check::View& v : scene.views) {
         painter.drawRect(QRectF(v.left, v.top, v.width, v.height));
     }
-    for (const check::Stroke& s : scene.strokes) {
-        paintStroke(painter, s);
+    // A move that leaves its view's frame (the way in from the reference
+    // point) is cut at the frame, not drawn across the other view's caption.
+    for (std::size_t v = 0; v < scene.views.size(); ++v) {
+        const check::View& view = scene.views[v];
+        painter.save();
+        painter.setClipRect(QRectF(view.left, view.top, view.width, view.height));
+        for (const check::Stroke& s : scene.strokes) {
+            if (s.view == static_cast<int>(v)) {
+                paintStroke(painter, s);
+            }
+        }
+        painter.restore();
     }
     painter.setPen(Qt::black);
     for (const check::TextLabel& l : scene.labels) {
@@ -100,6 +139,10 @@ void Page::need(double mm) {
     m_device.newPage();
     ++m_number;
     m_y = 0.0;
+}
+
+double Page::room() const {
+    return m_height - kFooter - m_y;
 }
 
 void Page::footer() {
@@ -147,11 +190,29 @@ void Page::table(const QStringList& headers, const std::vector<double>& widths,
         used += columns[i];
     }
     columns.back() = m_width - used;
+    // A text wider than its cell wraps, between any two characters where it
+    // must, and the row grows: nothing runs into the next cell.
+    const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWrapAnywhere;
+    const auto cellText = [](const QStringList& cells, std::size_t i) {
+        return static_cast<qsizetype>(i) < cells.size() ? cells[static_cast<qsizetype>(i)]
+                                                        : QString();
+    };
+    const auto rowHeight = [&](const QStringList& cells, bool head) {
+        setFont(9, head);
+        double height = kRowHeight;
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            const QRectF bounds = m_painter.boundingRect(
+                rect(0, 0, columns[i] - 2 * kCellPad, m_height), flags, cellText(cells, i));
+            height = std::max(height, bounds.height() / m_scale + kCellPad);
+        }
+        return height;
+    };
     const auto row = [&](const QStringList& cells, bool head) {
+        const double height = rowHeight(cells, head);
         double x = 0.0;
         m_painter.setPen(QPen(Qt::gray, 0.15 * m_scale));
         for (std::size_t i = 0; i < columns.size(); ++i) {
-            const QRectF cell = rect(x, m_y, columns[i], kRowHeight);
+            const QRectF cell = rect(x, m_y, columns[i], height);
             if (head) {
                 m_painter.fillRect(cell, QColor(0xe8, 0xec, 0xf0));
             }
@@ -162,17 +223,15 @@ void Page::table(const QStringList& headers, const std::vector<double>& widths,
         setFont(9, head);
         x = 0.0;
         for (std::size_t i = 0; i < columns.size(); ++i) {
-            const QString cellText =
-                static_cast<qsizetype>(i) < cells.size() ? cells[i] : QString();
-            text(x + kCellPad, m_y, columns[i] - 2 * kCellPad, kRowHeight, cellText);
+            text(x + kCellPad, m_y, columns[i] - 2 * kCellPad, height, cellText(cells, i), flags);
             x += columns[i];
         }
-        advance(kRowHeight);
+        advance(height);
     };
     need(2 * kRowHeight);
     row(headers, true);
     for (const QStringList& cells : rows) {
-        if (m_y + kRowHeight > m_height - kFooter) {
+        if (m_y + rowHeight(cells, false) > m_height - kFooter) {
             need(m_height);
             row(headers, true);
         }
@@ -180,7 +239,14 @@ void Page::table(const QStringList& headers, const std::vector<double>& widths,
     }
 }
 
-void paintSetupSheet(const SetupSheet& sheet, QPagedPaintDevice& device) {
+namespace {
+
+// Where the notes ended up: the room they lacked on the page of the pictures.
+struct Layout {
+    double lacking = 0.0;
+};
+
+Layout paintSections(const SetupSheet& sheet, QPagedPaintDevice& device, double picture) {
     Page page(device,
               QStringLiteral("工艺单 · %1 · %2")
                   .arg(QString::fromStdString(sheet.jobName), QString::fromStdString(sheet.date)));
@@ -188,11 +254,37 @@ void paintSetupSheet(const SetupSheet& sheet, QPagedPaintDevice& device) {
     summarySection(page, sheet);
     programSection(page, sheet);
     toolSection(page, sheet);
-    pictureSection(page, sheet);
+    pictureSection(page, sheet, picture);
+    const int picturePage = page.number();
     holeSection(page, sheet);
     measurementSection(page, sheet);
     diagnosticSection(page, sheet);
-    notesSection(page);
+    const bool samePage = page.number() == picturePage;
+    const double lacking = notesSection(page);
+    return {samePage ? lacking : 0.0};
+}
+
+}  // namespace
+
+// Notes that would take a page of their own are made room for by drawing
+// the pictures above them shorter, as far as they stay readable.
+void paintSetupSheet(const SetupSheet& sheet, QPagedPaintDevice& device) {
+    constexpr double kShortestPicture = 50.0;  // mm
+    double picture = pictureHeight();
+    {
+        QByteArray scratch;
+        QBuffer buffer(&scratch);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter trial(&buffer);
+        trial.setPageLayout(device.pageLayout());
+        trial.setResolution(device.logicalDpiX());
+        const Layout layout = paintSections(sheet, trial, picture);
+        constexpr double kSlack = 1.0;  // mm, against rounding between the two passes
+        if (layout.lacking > 0.0 && picture - layout.lacking - kSlack >= kShortestPicture) {
+            picture -= layout.lacking + kSlack;
+        }
+    }
+    paintSections(sheet, device, picture);
 }
 
 }  // namespace tesmara::sheet

@@ -27,8 +27,9 @@ QString duration(double seconds) {
 
 void pathPicture(Page& page, const SetupSheet& sheet, const QRectF& box) {
     QPainter& painter = page.painter();
-    const double width = box.width() / box.height() * kPictureHeight * kPixelsPerMm;
-    const double height = kPictureHeight * kPixelsPerMm;
+    const double mm = box.height() / page.rect(0, 0, 1, 1).height();
+    const double width = box.width() / box.height() * mm * kPixelsPerMm;
+    const double height = mm * kPixelsPerMm;
     check::PlotScene scene = check::buildScene(sheet.result, width, height,
                                                check::cutFrame(sheet.result), Language::Chinese);
     // The views' own captions only: the sheet gives the extents and the time beside them.
@@ -166,23 +167,27 @@ void toolSection(Page& page, const SetupSheet& sheet) {
                {14, 20, 30, 26, 26, 30, 0}, rows);
 }
 
-void pictureSection(Page& page, const SetupSheet& sheet) {
-    page.need(kPictureHeight + 16);
+double pictureHeight() {
+    return kPictureHeight;
+}
+
+void pictureSection(Page& page, const SetupSheet& sheet, double height) {
+    page.need(height + 16);
     page.heading(QStringLiteral("图形"));
     const double half = (page.width() - 4) / 2;
     page.setFont(9);
     page.text(0, page.y(), half, 5, QStringLiteral("刀具路径（上：俯视图，下：侧视图）"));
     page.text(half + 4, page.y(), half, 5, QStringLiteral("模拟零件"));
     page.advance(5.5);
-    const QRectF left = page.rect(0, page.y(), half, kPictureHeight);
-    const QRectF right = page.rect(half + 4, page.y(), half, kPictureHeight);
+    const QRectF left = page.rect(0, page.y(), half, height);
+    const QRectF right = page.rect(half + 4, page.y(), half, height);
     pathPicture(page, sheet, left);
     partPicture(page, sheet, right);
     page.painter().setPen(QPen(Qt::gray, 0.2 * page.rect(0, 0, 1, 1).width()));
     page.painter().drawRect(left);
     page.painter().drawRect(right);
     page.painter().setPen(Qt::black);
-    page.advance(kPictureHeight + 1);
+    page.advance(height + 1);
 }
 
 void holeSection(Page& page, const SetupSheet& sheet) {
@@ -213,12 +218,15 @@ void measurementSection(Page& page, const SetupSheet& sheet) {
     for (const SheetMeasurement& m : sheet.measurements) {
         rows.push_back({qt(m.quantity), qt(m.where),
                         m.asked.empty() ? QStringLiteral("—") : qt(m.asked), qt(m.measured),
-                        m.ok ? QStringLiteral("符合") : QStringLiteral("不符")});
+                        // Nothing asked, nothing to judge.
+                        m.asked.empty() ? QStringLiteral("—")
+                        : m.ok          ? QStringLiteral("符合")
+                                        : QStringLiteral("不符")});
     }
     if (!rows.empty()) {
         page.table({QStringLiteral("项目"), QStringLiteral("位置"), QStringLiteral("要求 mm"),
                     QStringLiteral("模拟 mm"), QStringLiteral("结果")},
-                   {36, 52, 30, 30, 0}, rows);
+                   {50, 44, 24, 24, 0}, rows);
     }
     for (const std::string& note : sheet.partNotes) {
         page.need(6);
@@ -254,25 +262,53 @@ void diagnosticSection(Page& page, const SetupSheet& sheet) {
     page.painter().setPen(Qt::black);
 }
 
-void notesSection(Page& page) {
-    constexpr double kBox = 24.0;
-    page.need(kBox + 19);
-    page.heading(QStringLiteral("备注"));
+// As tall a box as the page has room for, down to one line, and "备注"
+// beside it rather than over it when even that is too tall: the notes and
+// the signature stay on the last page instead of taking one of their own.
+double notesSection(Page& page) {
+    constexpr double kHeading = 9.0;     // heading() with its rule
+    constexpr double kSignature = 10.0;  // the gap and the signature line
+    constexpr double kFullBox = 24.0;
+    constexpr double kLeastBox = 7.0;
+    constexpr double kBesideWidth = 14.0;
+    const double room = page.room();
+    double box = kFullBox;
+    bool beside = false;
+    if (room < kHeading + kFullBox + kSignature) {
+        if (room >= kHeading + kLeastBox + kSignature) {
+            box = room - kHeading - kSignature;
+        } else if (room >= kLeastBox + kSignature) {
+            beside = true;
+            box = room - kSignature;
+        }
+    }
+    const double needed = box + kSignature + (beside ? 0.0 : kHeading);
+    const double lacking = std::max(0.0, std::min(needed, kLeastBox + kSignature) - room);
+    page.need(needed);
+    double left = 0.0;
+    if (beside) {
+        page.setFont(11, true);
+        page.text(0, page.y(), kBesideWidth, kLeastBox, QStringLiteral("备注"));
+        left = kBesideWidth;
+    } else {
+        page.heading(QStringLiteral("备注"));
+    }
     QPainter& painter = page.painter();
     const double unit = page.rect(0, 0, 1, 1).width();
     painter.setPen(QPen(Qt::gray, 0.2 * unit));
-    painter.drawRect(page.rect(0, page.y(), page.width(), kBox));
+    painter.drawRect(page.rect(left, page.y(), page.width() - left, box));
     painter.setPen(QPen(QColor(0xcc, 0xcc, 0xcc), 0.15 * unit, Qt::DotLine));
-    for (double y = 7.0; y < kBox; y += 7.0) {
-        painter.drawLine(page.rect(2, page.y() + y, 0, 0).topLeft(),
+    for (double y = 7.0; y < box; y += 7.0) {
+        painter.drawLine(page.rect(left + 2, page.y() + y, 0, 0).topLeft(),
                          page.rect(page.width() - 2, page.y() + y, 0, 0).topLeft());
     }
     painter.setPen(Qt::black);
-    page.advance(kBox + 3);
+    page.advance(box + 3);
     page.setFont(10);
     page.text(0, page.y(), page.width(), 7,
               QStringLiteral("操作者：__________    日期：__________    检验：__________"));
     page.advance(7);
+    return lacking;
 }
 
 }  // namespace tesmara::sheet

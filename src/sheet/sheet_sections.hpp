@@ -10,11 +10,15 @@ void titleSection(Page& page, const SetupSheet& sheet);
 void summarySection(Page& page, const SetupSheet& sheet);
 void programSection(Page& page, const SetupSheet& sheet);
 void toolSection(Page& page, const SetupSheet& sheet);
-void pictureSection(Page& page, const SetupSheet& sheet);
+// The pictures' usual height in mm; a sheet may draw them shorter.
+double pictureHeight();
+void pictureSection(Page& page, const SetupSheet& sheet, double height);
 void holeSection(Page& page, const SetupSheet& sheet);
 void measurementSection(Page& page, const SetupSheet& sheet);
 void diagnosticSection(Page& page, const SetupSheet& sheet);
-void notesSection(Page& page);
+// Returns how much room in mm the page lacked for even the smallest notes,
+// which then went to a page of their own; 0 when they fitted.
+double notesSection(Page& page);
 
 // A length as the sheet writes it: "12.5", "-50.5", "30".
 QString mmText(double value);

@@ -36,13 +36,14 @@ std::string_view drawnDiameterField(const MultiHole& multi) {
     return {};
 }
 
-// The column caption of a field: its edit box's name, "坐标X" shortened to "X".
+// The column caption of a field: what the form's label calls it ("起始深度"
+// for the box 第一刀), "坐标X" shortened to "X".
 QString columnCaption(const Operation& op, std::string_view name) {
     if (name == kCoordX || name == kCoordY) {
         return name == kCoordX ? QStringLiteral("X") : QStringLiteral("Y");
     }
     const Field* f = findField(op, name);
-    return qtText(f != nullptr ? f->control : name);
+    return qtText(f != nullptr ? fieldCaption(*f) : name);
 }
 
 // A pattern's texts, with a value that cannot be used named by its label.

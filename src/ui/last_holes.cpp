@@ -3,12 +3,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <filesystem>
 #include <optional>
 #include <string>
-#include <system_error>
 
-#include "app/file_write.hpp"
 #include "app/output.hpp"
 #include "app/settings_file.hpp"
 #include "app/system_reasons.hpp"
@@ -35,15 +32,8 @@ QString reasonText(const FileFailure& failure) {
 
 // Empty when written; else the file and the reason.
 QString writeList(const MultiHole& multi, const QString& path, const std::vector<Hole>& holes) {
-    const std::filesystem::path file = utf8Path(path.toStdString());
-    std::error_code error;
-    std::filesystem::create_directories(file.parent_path(), error);
-    std::optional<FileFailure> failure;
-    if (error) {
-        failure = FileFailure{FileRefusal::None, error};
-    } else {
-        failure = writeFileAtomically(file, holeListText(multi, holes));
-    }
+    const auto failure =
+        writeSettingsFile(utf8Path(path.toStdString()), holeListText(multi, holes));
     return failure ? LastHoles::tr("孔表没有保存到 %1，下次运行“上次的值”不能带回它：%2")
                          .arg(QDir::toNativeSeparators(path), reasonText(*failure))
                    : QString();

@@ -99,7 +99,7 @@ MainWindow::MainWindow(AppState& state, Prompts& prompts)
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     if (!m_exported && holdsUnexportedPrograms(m_state) &&
-        !m_prompts.askYesNo(this, tr("确认："),
+        !m_prompts.askYesNo(this, confirmCaption(),
                             tr("工作区里有尚未汇出的程序。\n"
                                "现在退出，下次启动时它们会保存为“%1”。\n"
                                "要退出吗？")
@@ -137,6 +137,7 @@ void MainWindow::showWorkspaceList() {
         return;
     }
     m_workspaceList = new WorkspaceListWindow(m_state, m_prompts, this);
+    connect(m_workspaceList, &WorkspaceListWindow::changed, this, &MainWindow::showEnding);
     placeBeside(m_workspaceList);
     m_workspaceList->show();
 }
@@ -153,6 +154,7 @@ void MainWindow::launch(const Operation& op) {
     }
     auto* window = new OperationWindow(m_state, op, m_prompts, this);
     connect(window, &OperationWindow::toolTableRequested, this, &MainWindow::showToolTable);
+    connect(window, &OperationWindow::workspaceChanged, this, &MainWindow::workspaceChanged);
     placeBeside(window);
     m_windows[&op] = window;
     window->show();
@@ -227,6 +229,13 @@ void MainWindow::showToolTable() {
     m_toolTable->show();
 }
 
+void MainWindow::workspaceChanged() {
+    if (m_workspaceList != nullptr) {
+        m_workspaceList->reload();
+    }
+    showEnding();
+}
+
 void MainWindow::refreshPreviews() {
     for (const auto& [op, window] : m_windows) {
         if (window != nullptr) {
@@ -266,7 +275,9 @@ void MainWindow::exportWorkspace() {
     if (!path) {
         return;
     }
-    if (const auto error = writeExport(m_state, *path)) {
+    const auto error = writeExport(m_state, *path);
+    workspaceChanged();
+    if (error) {
         tellErrors(m_prompts, this, {*error});
         return;
     }

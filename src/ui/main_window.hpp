@@ -52,6 +52,8 @@ private:
     void showSettings();
     void exportWorkspace();
     void refreshPreviews();
+    // Another window changed the workspace files: the list and the notice follow.
+    void workspaceChanged();
     // "工艺单" of every program collected in the workspace.
     void workspaceSheet();
 

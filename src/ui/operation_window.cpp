@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/session.hpp"
 #include "app/sheet_requests.hpp"
@@ -16,6 +17,7 @@
 #include "app/written_check.hpp"
 #include "check/plot.hpp"
 #include "holes/coordinate_text.hpp"
+#include "ui/caption_notes.hpp"
 #include "ui/check_runner.hpp"
 #include "ui/field_marks.hpp"
 #include "ui/form.hpp"
@@ -46,8 +48,17 @@ OperationWindow::OperationWindow(AppState& state, const Operation& op, Prompts& 
     resize(op.window.width, op.window.height);
     buildCanvas();
     m_tableWidth = op.window.width + buildForm(m_canvas, op.controls);
+    addCaptionNotes(m_canvas, op);
     m_output = findChild<QPlainTextEdit*>(qtText(kOutputBox));
     m_outputPlace = m_output->geometry();
+    for (const QWidget* child : m_canvas->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child == m_output) {
+            continue;
+        }
+        int& bottom =
+            child->geometry().right() < m_outputPlace.left() ? m_leftBottom : m_besideBottom;
+        bottom = std::max(bottom, child->geometry().bottom() + 1);
+    }
     // Enter in a field generates, as the button under it would.
     for (const Field& f : op.fields) {
         connect(findChild<QLineEdit*>(qtText(f.control)), &QLineEdit::returnPressed,
@@ -150,12 +161,23 @@ QSize OperationWindow::formSize() const {
     return {formWidth() + preview, m_op.window.height + kStripHeight + kStatusHeight};
 }
 
+// The controls left of the output box reach down to the strip; the output
+// box, the hole list and the preview end over the status line.
+QSize OperationWindow::leastSize() const {
+    constexpr int kMargin = 8;
+    const int output = m_outputPlace.top() + std::min(m_outputPlace.height(), kLeastOutputHeight);
+    const int height =
+        std::max(m_leftBottom + kMargin, std::max(output, m_besideBottom) + kStatusHeight) +
+        kStripHeight;
+    return {formSize().width(), std::min(height, formSize().height())};
+}
+
 // Showing or hiding the pane keeps the height the operator gave the window.
 void OperationWindow::placePreview() {
     const bool shown = !m_state.previewHidden;
     m_preview->setVisible(shown);
     m_previewToggle->setText(shown ? tr("隐藏预览") : tr("显示预览"));
-    m_canvas->setMinimumSize(formSize());
+    m_canvas->setMinimumSize(leastSize());
     const QSize wanted(formSize().width(), std::max(height(), formSize().height()));
     resize(wanted.boundedTo(roomOnScreen(this)));
     arrange();
@@ -169,12 +191,15 @@ bool OperationWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // The room beyond formSize goes to the output box and the preview, half each
-// across; everything right of the output box moves along.
+// across; everything right of the output box moves along. Less height than
+// formSize is taken from the output box, the hole list and the preview.
 void OperationWindow::arrange() {
     constexpr QSize kButton{80, 24};
-    const QSize extra = (m_canvas->size() - formSize()).expandedTo({0, 0});
+    const QSize extra(std::max(0, m_canvas->width() - formSize().width()),
+                      m_canvas->height() - formSize().height());
     const int toOutput = m_state.previewHidden ? extra.width() : extra.width() / 2;
     const int formHeight = m_op.window.height + extra.height();
+    const int stripTop = formHeight + kStatusHeight;
     m_output->setGeometry(m_outputPlace.adjusted(0, 0, toOutput, extra.height()));
     if (m_holes != nullptr) {
         m_holes->setGeometry(m_tableWidth + toOutput, 0, HoleListPanel::kWidth, formHeight);
@@ -183,19 +208,20 @@ void OperationWindow::arrange() {
                            formHeight);
     const int width = m_canvas->width();
     m_previewToggle->setGeometry(width - kButton.width() - 8,
-                                 formHeight + (kStripHeight - kButton.height()) / 2,
-                                 kButton.width(), kButton.height());
+                                 stripTop + (kStripHeight - kButton.height()) / 2, kButton.width(),
+                                 kButton.height());
     // The sheet's buttons left of the preview's, the values bar left of them.
     int right = width - kButton.width() - 8;
     for (QPushButton* b : {m_sheet, m_print}) {
         if (b != nullptr) {
             right -= kButton.width() + 8;
-            b->setGeometry(right, formHeight + (kStripHeight - kButton.height()) / 2,
-                           kButton.width(), kButton.height());
+            b->setGeometry(right, stripTop + (kStripHeight - kButton.height()) / 2, kButton.width(),
+                           kButton.height());
         }
     }
-    m_values->setGeometry(0, formHeight, right - 8, kStripHeight);
-    m_status->setGeometry(8, formHeight + kStripHeight, width - 16, kStatusHeight - 4);
+    m_values->setGeometry(0, stripTop, right - 8, kStripHeight);
+    const int statusLeft = m_outputPlace.left();
+    m_status->setGeometry(statusLeft, formHeight + 2, width - statusLeft - 8, kStatusHeight - 4);
 }
 
 // A hidden pane is not kept up to date; it catches up when it is shown. The
@@ -314,6 +340,7 @@ void OperationWindow::onAppend() {
     const std::string shown = m_output->toPlainText().toStdString();
     const QString stale = staleNotice();
     const AppendReport report = appendToWorkspace(m_state, m_op, shown, readFields());
+    emit workspaceChanged();
     if (report.main == AppendReport::Main::Added && m_holes != nullptr && stale.isEmpty()) {
         m_savedHoles = m_state.window(m_op).holes.revision;
     }
@@ -360,7 +387,7 @@ bool OperationWindow::holdsUnsavedHoles() const {
 // must not throw it away unasked.
 void OperationWindow::closeEvent(QCloseEvent* event) {
     if (holdsUnsavedHoles() &&
-        !m_prompts.askYesNo(this, tr("确认："),
+        !m_prompts.askYesNo(this, confirmCaption(),
                             tr("孔表里的 %1 个孔还没有用“出程序”或“多出”输出，"
                                "关闭窗口后孔表会清空。\n要关闭窗口吗？")
                                 .arg(m_state.window(m_op).holes.holes.size()))) {

@@ -26,10 +26,12 @@ struct FormValues;
 // One operation's window, built from its form table. Modeless windows are
 // owned by `owner`; modal ones have no owner and block the whole program.
 // The toolpath preview sits to the right of the form, a strip under both
-// holds the button that hides or shows it, and a line under the strip says
-// what "多出" did. A larger window gives its room to the output box and the
-// preview; the form keeps its places. A window smaller than all that (a small
-// screen) scrolls, so that every control stays within reach.
+// holds the button that hides or shows it, and a line over the strip, from
+// the output box rightwards, says what "多出" did. A larger window gives its
+// room to the output box and the preview; the form keeps its places. A
+// shorter one (a 1366×768 screen) takes it from the output box, the hole list
+// and the preview, down to leastSize(); only a window smaller than that
+// scrolls, so that every control stays within reach.
 class OperationWindow : public QWidget {
     Q_OBJECT
 
@@ -50,6 +52,10 @@ public:
     void refreshPreview() { showProgramSlot(); }
     // The size that shows the whole form, the buttons and the preview if shown.
     QSize formSize() const;
+    // The least size that shows every control without scrolling: the output
+    // box, the hole list and the preview as short as they may be.
+    QSize leastSize() const;
+    static constexpr int kLeastOutputHeight = 160;
     // What holds the form, the hole list and the preview, scrolled when the
     // window is smaller than formSize().
     QWidget* canvas() const { return m_canvas; }
@@ -66,6 +72,8 @@ public:
 
 signals:
     void toolTableRequested();
+    // "多出" wrote to the workspace files.
+    void workspaceChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -112,6 +120,10 @@ private:
     QWidget* m_canvas = nullptr;
     QPlainTextEdit* m_output = nullptr;
     QRect m_outputPlace;  // the output box's place in the form
+    // Below the form's other controls: those left of the output box, and
+    // those that would lie under the status line.
+    int m_leftBottom = 0;
+    int m_besideBottom = 0;
     int m_tableWidth = 0;
     QLabel* m_status = nullptr;
     bool m_generated = false;  // the output box shows a program of this opening

@@ -5,6 +5,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -21,7 +23,9 @@ namespace tesmara::ui {
 
 namespace {
 
-constexpr int kListHeight = 112;
+constexpr int kSummaryTab = 0;
+constexpr int kProblemsTab = 1;
+constexpr int kSubprogramTab = 2;
 constexpr QColor kErrorColour{190, 0, 0};
 constexpr QColor kWarningColour{150, 90, 0};
 constexpr int kFieldRole = Qt::UserRole + 1;  // a field problem's control
@@ -129,7 +133,8 @@ PreviewPane::PreviewPane(QWidget* parent)
       m_summary(new QLabel(this)),
       m_stale(new QLabel(this)),
       m_toolTable(new QPushButton(tr("刀具表…"), this)),
-      m_diagnostics(new QListWidget(this)) {
+      m_diagnostics(new QListWidget(this)),
+      m_notes(new QTabWidget(this)) {
     auto* layout = new QVBoxLayout(this);
     m_layout = layout;
     layout->setContentsMargins(6, 6, 6, 6);
@@ -147,13 +152,19 @@ PreviewPane::PreviewPane(QWidget* parent)
     connect(m_run, &RunPanel::lineShown, this, &PreviewPane::chooseLine);
     m_summary->setObjectName(QStringLiteral("预览摘要"));
     m_summaryArea = new SummaryArea(m_summary, this);
-    layout->addWidget(m_summaryArea);
-    layout->addWidget(m_toolTable, 0, Qt::AlignLeft);
+    auto* summaryPage = new QWidget;
+    auto* summary = new QVBoxLayout(summaryPage);
+    summary->setContentsMargins(2, 2, 2, 2);
+    summary->addWidget(m_summaryArea, 1);
+    summary->addWidget(m_toolTable, 0, Qt::AlignLeft);
+    m_notes->setObjectName(QStringLiteral("预览信息"));
+    m_notes->setDocumentMode(true);
+    m_notes->addTab(summaryPage, tr("摘要"));
+    m_notes->addTab(m_diagnostics, tr("问题"));
+    layout->addWidget(m_notes);
     m_toolTable->setObjectName(QStringLiteral("按钮_预览刀具表"));
     connect(m_toolTable, &QPushButton::clicked, this, &PreviewPane::toolTableRequested);
-    layout->addWidget(m_diagnostics);
     m_summary->setWordWrap(true);
-    m_diagnostics->setFixedHeight(kListHeight);
     m_diagnostics->setWordWrap(true);
     connect(m_view, &PathView::moveChosen, this, [this](int line) {
         chooseLine(line);
@@ -176,17 +187,28 @@ PreviewPane::PreviewPane(QWidget* parent)
     showCheck(std::nullopt);
 }
 
+void PreviewPane::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitNotes();
+}
+
+// The tabs under the drawing take at most what leaves it half the pane.
+void PreviewPane::fitNotes() {
+    constexpr int kLeast = 60;
+    const int spacing = 4 * m_layout->spacing() + 12;
+    const int tabBar = m_views->tabBar()->sizeHint().height();
+    const int rest = height() / 2 - m_run->sizeHint().height() - tabBar - spacing -
+                     (m_stale->isHidden() ? 0 : m_stale->sizeHint().height());
+    m_notes->setMaximumHeight(std::max(kLeast, rest));
+}
+
 void PreviewPane::addSubprogramPage() {
-    constexpr int kSubprogramHeight = 120;
-    m_subprogramCaption = new QLabel(tr("子程序"), this);
     m_subprogram = new QPlainTextEdit(this);
     m_subprogram->setObjectName(QStringLiteral("子程序框"));
     m_subprogram->setReadOnly(true);
     m_subprogram->setTabChangesFocus(true);
     m_subprogram->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_subprogram->setFixedHeight(kSubprogramHeight);
-    m_layout->addWidget(m_subprogramCaption);
-    m_layout->addWidget(m_subprogram);
+    m_notes->insertTab(kSubprogramTab, m_subprogram, tr("子程序"));
     connect(this, &PreviewPane::subprogramLineChosen, this, &PreviewPane::selectSubprogramLine);
     m_run->setLineBoxes(m_outputBox, m_subprogram);
 }
@@ -200,11 +222,13 @@ void PreviewPane::showSubprogram(const QString& text) {
     if (m_subprogram != nullptr) {
         m_subprogram->setPlainText(text);
         const QString number = text.section(QLatin1Char('\r'), 0, 0).section('\n', 0, 0);
-        m_subprogramCaption->setText(number.isEmpty() ? tr("子程序") : tr("子程序 %1").arg(number));
+        m_notes->setTabText(kSubprogramTab,
+                            number.isEmpty() ? tr("子程序") : tr("子程序 %1").arg(number));
     }
 }
 
 void PreviewPane::selectSubprogramLine(int line) {
+    m_notes->setCurrentWidget(m_subprogram);
     selectLines(m_subprogram, line, line);
 }
 
@@ -271,6 +295,7 @@ void PreviewPane::showCheck(std::optional<SlotCheck> check) {
 
 void PreviewPane::setStale(bool stale) {
     m_stale->setVisible(stale);
+    fitNotes();
 }
 
 bool PreviewPane::isStale() const {
@@ -342,9 +367,13 @@ void PreviewPane::showSummary() {
     text += QStringLiteral("执行 %1 段 · 最深 %2 · 刀具 %3 · %4")
                 .arg(s.blocksExecuted)
                 .arg(deepest, toolsText(s.toolsUsed), countsText(r.diagnostics));
-    const auto drawn = std::min(r.segments.size(), check::kMaxDrawnSegments);
-    if (static_cast<std::int64_t>(drawn) < s.moves) {
+    // The first moves are drawn, each repeated one once (see dropRepeatedMoves).
+    const auto drawn = std::min(s.moves, static_cast<std::int64_t>(check::kMaxDrawnSegments));
+    if (drawn < s.moves) {
         text += QStringLiteral("\n共 %1 段移动，图中画出前 %2 段").arg(s.moves).arg(drawn);
+        if (static_cast<std::int64_t>(r.segments.size()) < drawn) {
+            text += QStringLiteral("（重复的移动只画一次）");
+        }
     }
     text += toolText();
     if (!s.ended) {
@@ -359,12 +388,10 @@ void PreviewPane::listDiagnostics() {
     m_diagnostics->clear();
     listFieldProblems();
     if (!m_check) {
-        m_diagnostics->setVisible(m_diagnostics->count() > 0);
+        showProblemsTab();
         return;
     }
-    // An empty list would only be a blank box; the summary says there is nothing.
     const std::vector<check::Diagnostic>& diagnostics = m_check->result.diagnostics;
-    m_diagnostics->setVisible(m_diagnostics->count() > 0 || !diagnostics.empty());
     for (std::size_t i = 0; i < std::min(diagnostics.size(), kMostListed); ++i) {
         const check::Diagnostic& d = diagnostics[i];
         auto* item = new QListWidgetItem(diagnosticText(d, m_check->slotLines), m_diagnostics);
@@ -374,6 +401,16 @@ void PreviewPane::listDiagnostics() {
     if (diagnostics.size() > kMostListed) {
         listUnlisted(diagnostics.size() - kMostListed);
     }
+    showProblemsTab();
+}
+
+// An empty list would only be a blank page; the summary says there is
+// nothing. Problems found are shown at once.
+void PreviewPane::showProblemsTab() {
+    const int rows = m_diagnostics->count();
+    m_notes->setTabVisible(kProblemsTab, rows > 0);
+    m_notes->setTabText(kProblemsTab, rows > 0 ? tr("问题（%1）").arg(rows) : tr("问题"));
+    m_notes->setCurrentIndex(rows > 0 ? kProblemsTab : kSummaryTab);
 }
 
 void PreviewPane::listUnlisted(std::size_t unlisted) {

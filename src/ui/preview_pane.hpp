@@ -42,7 +42,9 @@ struct FieldProblemItems {
 
 // Beside an operation's form: the toolpath of its program slot, a summary
 // and the diagnostics. Choosing a diagnostic, or clicking a move in the
-// drawing, asks for its line in the main program or in the subprogram.
+// drawing, asks for its line in the main program or in the subprogram. The
+// summary, the problems and the subprogram fold into tabs under the drawing,
+// which keeps at least half the pane's height.
 class PreviewPane : public QWidget {
     Q_OBJECT
 
@@ -83,8 +85,13 @@ public:
     // The timeline, the part and the variables of the checked run.
     RunPanel* runPanel() const { return m_run; }
     QTabWidget* views() const { return m_views; }
+    // The summary, the problems and the subprogram.
+    QTabWidget* notes() const { return m_notes; }
     // The window's output box, whose cursor "运行到此行" reads.
     void setOutputBox(QPlainTextEdit* box);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 signals:
     void lineChosen(int line);
@@ -106,6 +113,8 @@ private:
     void listUnlisted(std::size_t unlisted);
     void chooseLine(int line);
     void selectSubprogramLine(int line);
+    void showProblemsTab();
+    void fitNotes();
 
     std::shared_ptr<const SlotCheck> m_check;  // shared with the drawing being built
     FieldProblemItems m_fieldProblems;
@@ -116,9 +125,9 @@ private:
     QPushButton* m_toolTable = nullptr;
     QListWidget* m_diagnostics = nullptr;
     QVBoxLayout* m_layout = nullptr;
-    QLabel* m_subprogramCaption = nullptr;
     QPlainTextEdit* m_subprogram = nullptr;
     QTabWidget* m_views = nullptr;
+    QTabWidget* m_notes = nullptr;
     RunPanel* m_run = nullptr;
     QPlainTextEdit* m_outputBox = nullptr;
     std::uint64_t m_fieldGeneration = 0;

@@ -8,16 +8,31 @@
 #include <QUrl>
 
 #include "app/output.hpp"
+#include "app/session.hpp"
 
 namespace tesmara::ui {
 
 QString errorCaption() {
-    return Prompts::tr("错误：");
+    return Prompts::tr("错误");
 }
 
 QString infoCaption() {
-    return Prompts::tr("信息：");
+    return Prompts::tr("信息");
 }
+
+QString confirmCaption() {
+    return Prompts::tr("确认");
+}
+
+namespace {
+
+// The caption, the title bar's icon and buttons beside it.
+int leastTextWidth(const QWidget& box, const QString& caption) {
+    constexpr int kTitleBarButtons = 160;
+    return box.fontMetrics().horizontalAdvance(caption) + kTitleBarButtons;
+}
+
+}  // namespace
 
 std::optional<QString> DesktopPrompts::askSaveName(QWidget* parent, const QString& prefilled) {
     QFileDialog dialog(parent);
@@ -56,8 +71,7 @@ void DesktopPrompts::openDocument(const QString& path) {
 }
 
 bool DesktopPrompts::confirmOverwrite(QWidget* parent, const QString& path) {
-    return askYesNo(parent, Prompts::tr("确认："),
-                    Prompts::tr("%1 已存在。\n要替换它吗？").arg(path));
+    return askYesNo(parent, confirmCaption(), Prompts::tr("%1 已存在。\n要替换它吗？").arg(path));
 }
 
 bool DesktopPrompts::askYesNo(QWidget* parent, const QString& caption, const QString& text) {
@@ -69,6 +83,10 @@ void DesktopPrompts::tell(QWidget* parent, const QString& caption, const QString
     const auto icon = caption == errorCaption() ? QMessageBox::Warning : QMessageBox::NoIcon;
     QMessageBox box(icon, caption, text, QMessageBox::Ok, parent);
     box.setWindowModality(Qt::ApplicationModal);
+    // A short text ("谢谢使用！！") would leave the box too narrow for its title
+    // bar to show the caption beside the close button.
+    box.setStyleSheet(
+        QStringLiteral("QLabel { min-width: %1px; }").arg(leastTextWidth(box, caption)));
     box.exec();
 }
 
@@ -85,6 +103,11 @@ std::optional<std::filesystem::path> askOutputPath(Prompts& prompts, QWidget* pa
         const QString path = QString::fromStdString(outputPathFor(name->toStdString()));
         remembered = path;
         runFolder = QFileInfo(path).absolutePath().toStdString();
+        // A file that could not be written is told before any question about it.
+        if (const auto refused = outputRefusal(utf8Path(path.toStdString()))) {
+            prompts.tell(parent, errorCaption(), QString::fromStdString(*refused));
+            return std::nullopt;
+        }
         // Declining the overwrite goes back to the dialog, not out of the save.
         if (!QFileInfo::exists(path) || prompts.confirmOverwrite(parent, path)) {
             return utf8Path(path.toStdString());

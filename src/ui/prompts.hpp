@@ -12,8 +12,10 @@ class QWidget;
 namespace tesmara::ui {
 
 // The message boxes' captions.
+// Titles of the message boxes, as a title bar reads them: no trailing colon.
 QString errorCaption();
 QString infoCaption();
+QString confirmCaption();
 
 // Everything a window asks the operator or tells them, behind one seam so the
 // tests can answer in place of the operator.

@@ -34,6 +34,10 @@ void writeSheet(Prompts& prompts, QWidget* parent, const SheetRequest& request,
         if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) {
             path += QStringLiteral(".pdf");
         }
+        if (const auto refused = outputRefusal(utf8Path(path.toStdString()))) {
+            prompts.tell(parent, errorCaption(), QString::fromStdString(*refused));
+            return;
+        }
         if (!QFileInfo::exists(path) || prompts.confirmOverwrite(parent, path)) {
             break;
         }

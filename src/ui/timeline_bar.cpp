@@ -65,6 +65,9 @@ TimelineBar::TimelineBar(QWidget* parent)
     setObjectName(QStringLiteral("时间轴"));
     setFocusPolicy(Qt::StrongFocus);
     m_slider->setObjectName(QStringLiteral("时间轴滑块"));
+    // A slider with the focus would take PgUp/PgDn as its own page step (a
+    // twentieth of the run); the bar's keys stay the bar's after a click on it.
+    m_slider->setFocusProxy(this);
     m_back->setText(QStringLiteral("◀"));
     m_back->setToolTip(tr("后退一段（←）"));
     m_play->setObjectName(QStringLiteral("按钮_播放"));
@@ -139,11 +142,15 @@ void TimelineBar::showPosition() {
         const auto time = [](double seconds) {
             return QString::fromStdString(check::durationText(seconds, Language::Chinese));
         };
+        // A run cut off at the block limit has no end, so no total time: the
+        // summary says "未知" too.
+        const bool ends = m_timeline->endReason() != check::EndReason::BlockLimit;
         m_where->setText(tr("第 %1 / %2 段 · %3 / %4")
                              .arg(m_position + 1)
                              .arg(m_timeline->blocks())
                              .arg(time(m_timeline->secondsAt(m_position)),
-                                  time(m_timeline->secondsAt(m_timeline->blocks() - 1))));
+                                  ends ? time(m_timeline->secondsAt(m_timeline->blocks() - 1))
+                                       : tr("总时间未知")));
     } else {
         m_where->setText(tr("第 %1 / %2 段").arg(m_position + 1).arg(m_timeline->blocks()));
     }

@@ -88,10 +88,8 @@ std::optional<QString> UserSettings::save() {
     }
     const QByteArray bytes = copy.readAll();
     const std::filesystem::path path = utf8Path(m_path.toStdString());
-    std::error_code ignored;  // a folder that cannot be made is told by the write
-    std::filesystem::create_directories(path.parent_path(), ignored);
     if (const auto failure =
-            writeFileAtomically(path, std::string_view(bytes.constData(), bytes.size()))) {
+            writeSettingsFile(path, std::string_view(bytes.constData(), bytes.size()))) {
         return settingsText("无法保存设置文件 %1：%2；文件原有内容没有改动。")
             .arg(m_path, reasonText(*failure));
     }

@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "app/system_text.hpp"
 #include "ui/form.hpp"
@@ -83,6 +84,8 @@ WorkspaceListWindow::WorkspaceListWindow(AppState& state, Prompts& prompts, QWid
     buttons->addWidget(button("按钮_工作区删除", tr("删除"), [this] { removeChosen(); }));
     buttons->addWidget(button("按钮_工作区上移", tr("上移"), [this] { moveChosen(-1); }));
     buttons->addWidget(button("按钮_工作区下移", tr("下移"), [this] { moveChosen(1); }));
+    m_undo = button("按钮_工作区撤销", tr("撤销"), [this] { undo(); });
+    buttons->addWidget(m_undo);
     buttons->addWidget(m_replacements, 1);
     buttons->addWidget(button("按钮_工作区替换", tr("替换为该窗口的程序"), [this] {
         const auto* op =
@@ -104,6 +107,12 @@ WorkspaceListWindow::WorkspaceListWindow(AppState& state, Prompts& prompts, QWid
 }
 
 void WorkspaceListWindow::reload() {
+    m_before.reset();  // taking it back now would drop what the other window added
+    readFiles();
+}
+
+void WorkspaceListWindow::readFiles() {
+    m_undo->setEnabled(m_before.has_value());
     const WorkspaceRead read = m_state.workspace.read();
     m_programs = splitWorkspace(read.texts);
     showList(-1);
@@ -141,31 +150,51 @@ int WorkspaceListWindow::chosen() const {
     return m_list->currentRow();
 }
 
-void WorkspaceListWindow::write(int select) {
+void WorkspaceListWindow::write(int select, WorkspaceList before) {
     if (m_state.workspaceProblem) {
         tellErrors(m_prompts, this, {*m_state.workspaceProblem});
         reload();
         return;
     }
     const std::vector<std::string> errors = writeWorkspaceList(m_state.workspace, m_programs);
+    m_before = errors.empty() ? std::optional(std::move(before)) : std::nullopt;
     // What the files hold is what the list shows, written or not.
-    reload();
+    readFiles();
     m_list->setCurrentRow(select);
     tellErrors(m_prompts, this, errors);
+    emit changed();
 }
 
 void WorkspaceListWindow::removeChosen() {
     const int row = chosen();
-    if (row >= 0 && removeProgram(m_programs, static_cast<std::size_t>(row))) {
-        write(std::min(row, static_cast<int>(m_programs.programs.size()) - 1));
+    if (row < 0 || static_cast<std::size_t>(row) >= m_programs.programs.size() ||
+        !m_prompts.askYesNo(
+            this, confirmCaption(),
+            tr("要从工作区删除第 %1 个程序吗？\n删除后可以按“撤销”找回。").arg(row + 1))) {
+        return;
+    }
+    WorkspaceList before = m_programs;
+    if (removeProgram(m_programs, static_cast<std::size_t>(row))) {
+        write(std::min(row, static_cast<int>(m_programs.programs.size()) - 1), std::move(before));
     }
 }
 
 void WorkspaceListWindow::moveChosen(int offset) {
     const int row = chosen();
+    WorkspaceList before = m_programs;
     if (row >= 0 && moveProgram(m_programs, static_cast<std::size_t>(row), offset)) {
-        write(row + offset);
+        write(row + offset, std::move(before));
     }
+}
+
+void WorkspaceListWindow::undo() {
+    if (!m_before) {
+        return;
+    }
+    WorkspaceList now = std::exchange(m_programs, std::move(*m_before));
+    write(chosen(), std::move(now));
+    m_before.reset();  // one step back; pressing again does not redo
+    m_undo->setEnabled(false);
 }
 
 void WorkspaceListWindow::replaceChosen(const Operation& op) {
@@ -177,6 +206,7 @@ void WorkspaceListWindow::replaceChosen(const Operation& op) {
     const std::string subprogram =
         window.calledSubprogram.empty() ? std::string() : fileBytes(window.calledSubprogram);
     const std::string bytes = fileBytes(window.programSlot);
+    WorkspaceList before = m_programs;
     const Replacement done =
         replaceProgram(m_programs, static_cast<std::size_t>(row), bytes, subprogram);
     if (!done.replaced) {
@@ -186,7 +216,7 @@ void WorkspaceListWindow::replaceChosen(const Operation& op) {
         return;
     }
     m_state.collected.record(bytes, std::string(op.title));
-    write(row);
+    write(row, std::move(before));
 }
 
 }  // namespace tesmara::ui

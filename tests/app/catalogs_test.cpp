@@ -59,7 +59,7 @@ TEST(SystemReasons, AReasonTheTableLacksIsTheSystemsOwn) {
 
 TEST(SystemReasons, EveryRefusalHasBothLanguages) {
     for (int i = static_cast<int>(FileRefusal::ReadOnly);
-         i <= static_cast<int>(FileRefusal::ForeignLink); ++i) {
+         i <= static_cast<int>(FileRefusal::ForeignFile); ++i) {
         const FileFailure failure{static_cast<FileRefusal>(i), {}};
         EXPECT_FALSE(failureReason(failure, Language::English).empty()) << i;
         EXPECT_FALSE(failureReason(failure, Language::Chinese).empty()) << i;

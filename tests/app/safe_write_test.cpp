@@ -1,7 +1,7 @@
 // A second user on the same machine: the links he plants are not followed
-// where the kernel's protected_symlinks would not follow them, even when he
-// swaps them in while the file is written, and only our own leftovers of a
-// killed run are cleared away.
+// in any folder he may write, whatever the kernel's protected_symlinks would
+// follow, even when he swaps them in while the file is written, and only our
+// own leftovers of a killed run are cleared away.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "app/file_write.hpp"
+#include "app/path_walk.hpp"
 #include "app/system_reasons.hpp"
 #include "file_bytes.hpp"
 #include "unprivileged.hpp"
@@ -56,98 +57,127 @@ bool otherUserAvailable() {
     return ::geteuid() == 0;
 }
 
-// Whose link, in what folder, to what: followed by the kernel's rule and
-// only to a plain file, else refused with the reason.
-TEST_F(SafeWriteTest, LinksFollowedOnlyByTheKernelsRule) {
+// The writer is an ordinary user whose canary lies in a folder of his own;
+// a second user plants links in folders of every kind. Only the writer's
+// own links, the superuser's, and links in a folder only the writer (or the
+// superuser) may write are followed; any other is refused, naming the link,
+// its owner and its folder, before anything is written.
+TEST_F(SafeWriteTest, OtherUsersLinksAreFollowedNowhereOthersMayWrite) {
     if (!otherUserAvailable()) {
-        GTEST_SKIP() << "only the superuser can plant a link as another user";
+        GTEST_SKIP() << "only the superuser can act as two other users";
     }
     struct Case {
         const char* name;
         unsigned folderMode;
-        bool plantedByOther;
-        std::string linkTo;   // relative to the victim folder
-        std::string written;  // the path written, below the shared folder
+        uid_t folderOwner;
+        gid_t folderGroup;
+        uid_t linkOwner;
+        const char* linkTo;   // below the victim's folder
+        const char* written;  // below the case's folder; the link is "link"
         FileRefusal refusal;  // None: written through the link
     };
-    writeBytes(m_victim / "part.NC", "old");
-    ::chmod((m_victim / "part.NC").c_str(), 0666);
+    constexpr uid_t self = kNobody;
+    constexpr uid_t other = kOtherUser;
     const Case cases[] = {
-        {"other's link, sticky shared folder", 01777, true, ".bashrc", "flange.NC",
+        {"group-writable 2775", 02775, 0, kOtherGroup, other, "canary.txt", "link",
          FileRefusal::ForeignLink},
-        {"other's link to a folder's file", 01777, true, "", "flange.NC/.bashrc",
+        {"open 777", 0777, 0, 0, other, "canary.txt", "link", FileRefusal::ForeignLink},
+        {"sticky group-writable 3775", 03775, 0, kOtherGroup, other, "canary.txt", "link",
          FileRefusal::ForeignLink},
-        {"own link, sticky shared folder", 01777, false, "part.NC", "flange.NC", FileRefusal::None},
-        {"other's link, folder not sticky", 0777, true, "part.NC", "flange.NC", FileRefusal::None},
-        {"other's link, folder not shared", 0755, true, "part.NC", "flange.NC", FileRefusal::None},
-        {"own link to a device", 01777, false, "/dev/null", "flange.NC", FileRefusal::Device},
-        {"own link to a folder", 01777, false, "", "flange.NC", FileRefusal::Folder},
+        {"his own sticky 1777", 01777, other, kOtherGroup, other, "canary.txt", "link",
+         FileRefusal::ForeignLink},
+        {"his own 755", 0755, other, kOtherGroup, other, "canary.txt", "link",
+         FileRefusal::ForeignLink},
+        {"a link as a folder on the path, 777", 0777, 0, 0, other, "", "link/canary.txt",
+         FileRefusal::ForeignLink},
+        {"own link, open 777", 0777, 0, 0, self, "canary.txt", "link", FileRefusal::None},
+        {"superuser's link, sticky 1777", 01777, 0, 0, 0, "canary.txt", "link", FileRefusal::None},
+        {"his link, folder only the writer may write", 0755, self, kNogroup, other, "canary.txt",
+         "link", FileRefusal::None},
+        {"own link to a device", 01777, 0, 0, self, "/dev/null", "link", FileRefusal::Device},
+        {"own link to a folder", 01777, 0, 0, self, "", "link", FileRefusal::Folder},
     };
+    ::chown(m_victim.c_str(), self, kNogroup);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const fs::path shared = sharedFolder(c.name, c.folderMode);
-        const fs::path to = c.linkTo.starts_with("/") ? fs::path(c.linkTo) : m_victim / c.linkTo;
-        const fs::path link = shared / "flange.NC";
-        if (c.plantedByOther) {
-            ::chmod(shared.c_str(), 0777 | (c.folderMode & 01000));
-            ASSERT_EQ(runUnprivileged([&](std::string&) {
-                          return ::symlink(to.c_str(), link.c_str()) == 0 ? 0 : 1;
-                      }).status,
-                      0);
-            ::chmod(shared.c_str(), c.folderMode);
-        } else {
-            fs::create_symlink(to, link);
-        }
-        const auto failure = writeFileAtomically(shared / c.written, "G-code");
+        writeBytes(m_victim / "canary.txt", "precious");
+        ::chown((m_victim / "canary.txt").c_str(), self, kNogroup);
+        const fs::path folder = sharedFolder(c.name, 0777);
+        const fs::path link = folder / "link";
+        const fs::path to =
+            std::string_view(c.linkTo).starts_with("/") ? fs::path(c.linkTo) : m_victim / c.linkTo;
+        // Planted by its owner while the folder lets him, as he would.
+        ASSERT_EQ(runAs(c.linkOwner, c.linkOwner == other ? kOtherGroup : kNogroup,
+                        [&](std::string&) { return ::symlink(to.c_str(), link.c_str()); })
+                      .status,
+                  0);
+        ::chown(folder.c_str(), c.folderOwner, c.folderGroup);
+        ::chmod(folder.c_str(), c.folderMode);
+        const fs::path written = folder / c.written;
+        const ChildRun run = runUnprivileged([&](std::string& message) {
+            const auto asked = writeRefusal(written);
+            const auto failure = writeFileAtomically(written, "G-code");
+            if (!failure) {
+                return asked ? 99 : 0;
+            }
+            message = failureReason(*failure, Language::English);
+            const bool same = asked && asked->refusal == failure->refusal;
+            return same ? 10 + static_cast<int>(failure->refusal) : 98;
+        });
         if (c.refusal == FileRefusal::None) {
-            ASSERT_FALSE(failure) << failureReason(*failure, Language::English);
-            EXPECT_EQ(readBytes(m_victim / "part.NC"), "G-code");
-            writeBytes(m_victim / "part.NC", "old");
+            EXPECT_EQ(run.status, 0) << run.message;
+            EXPECT_EQ(readBytes(m_victim / "canary.txt"), "G-code");
         } else {
-            ASSERT_TRUE(failure);
-            EXPECT_EQ(failure->refusal, c.refusal) << failureReason(*failure, Language::English);
-            EXPECT_FALSE(failureReason(*failure, Language::Chinese).empty());
-            EXPECT_EQ(readBytes(m_victim / "part.NC"), "old");
+            EXPECT_EQ(run.status, 10 + static_cast<int>(c.refusal)) << run.message;
+            EXPECT_EQ(readBytes(m_victim / "canary.txt"), "precious");
+        }
+        if (c.refusal == FileRefusal::ForeignLink) {
+            for (const std::string& named : {link.string(), userName(other), folder.string()}) {
+                EXPECT_NE(run.message.find(named), std::string::npos) << run.message;
+            }
         }
         EXPECT_TRUE(fs::is_symlink(link));
-        EXPECT_EQ(readBytes(m_victim / ".bashrc"), "precious");
     }
 }
 
 // The other user swaps a link in and out at the chosen name while we write
-// it again and again: the file he points at never receives a byte.
+// it again and again, in a sticky folder and in an open one: the file he
+// points at never receives a byte.
 TEST_F(SafeWriteTest, LinkSwappedInDuringTheWriteIsNeverFollowed) {
     if (!otherUserAvailable()) {
         GTEST_SKIP() << "only the superuser can plant a link as another user";
     }
-    const fs::path shared = sharedFolder("shared", 01777);
-    const fs::path target = shared / "flange.NC";
-    const fs::path stop = m_folder / "stop";
-    const pid_t planter = ::fork();
-    if (planter == 0) {
-        if (::geteuid() == 0 && (::setresgid(kNogroup, kNogroup, kNogroup) != 0 ||
-                                 ::setresuid(kNobody, kNobody, kNobody) != 0)) {
-            ::_exit(1);
+    for (const unsigned mode : {01777u, 0777u}) {
+        SCOPED_TRACE(mode);
+        const fs::path shared = sharedFolder(mode == 0777 ? "open" : "sticky", mode);
+        const fs::path target = shared / "flange.NC";
+        const fs::path stop = shared / "stop";
+        const pid_t planter = ::fork();
+        if (planter == 0) {
+            if (::setresgid(kNogroup, kNogroup, kNogroup) != 0 ||
+                ::setresuid(kNobody, kNobody, kNobody) != 0) {
+                ::_exit(1);
+            }
+            const std::string link = (shared / ".swap").string();
+            while (::access(stop.c_str(), F_OK) != 0) {
+                ::unlink(link.c_str());
+                static_cast<void>(::symlink((m_victim / ".bashrc").c_str(), link.c_str()));
+                static_cast<void>(::rename(link.c_str(), target.c_str()));
+            }
+            ::_exit(0);
         }
-        const std::string link = (shared / ".swap").string();
-        while (::access(stop.c_str(), F_OK) != 0) {
-            ::unlink(link.c_str());
-            static_cast<void>(::symlink((m_victim / ".bashrc").c_str(), link.c_str()));
-            static_cast<void>(::rename(link.c_str(), target.c_str()));
+        int written = 0;
+        for (int i = 0; i < 300; ++i) {
+            written += writeFileAtomically(target, "G-code") ? 0 : 1;
+            std::error_code ec;
+            fs::remove(target, ec);  // ours: the name is free again
         }
-        ::_exit(0);
+        writeBytes(stop, "");
+        int status = 0;
+        ::waitpid(planter, &status, 0);
+        EXPECT_EQ(readBytes(m_victim / ".bashrc"), "precious");
+        EXPECT_GT(written, 0);  // the writes the link did not stop went to the shared folder
     }
-    int written = 0;
-    for (int i = 0; i < 300; ++i) {
-        written += writeFileAtomically(target, "G-code") ? 0 : 1;
-        std::error_code ec;
-        fs::remove(target, ec);  // ours, in the sticky folder: the name is free again
-    }
-    writeBytes(stop, "");
-    int status = 0;
-    ::waitpid(planter, &status, 0);
-    EXPECT_EQ(readBytes(m_victim / ".bashrc"), "precious");
-    EXPECT_GT(written, 0);  // the writes the link did not stop went to the shared folder
 }
 
 void ageBy(const fs::path& path, int seconds) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 
 #include "app/cycle_time_text.hpp"
@@ -135,6 +136,41 @@ TEST_F(SheetPdf, TheMachineFileChangesTheTimeAndAWrongOneWritesNothing) {
     const CliRun notPdf = runCli({"sheet", program, "-o", path("c.txt")});
     EXPECT_EQ(notPdf.status, cli::kUsage);
     EXPECT_NE(notPdf.err.find(".pdf"), std::string::npos);
+}
+
+// "螺纹铣（单）"'s sheet fits its page, notes and signature included; a long
+// name shows whole, and a measurement the form asks nothing of is not judged.
+TEST_F(SheetPdf, AThreadWindowsSheetIsOnePageWithNothingCutOrJudgedUnasked) {
+    AppState state{Workspace(m_dir)};
+    state.tools.tools = {{3, 12.0, 0}};
+    const Operation& op = *findOperation("thread");
+    FieldValues fields{{"coordX", "100"},
+                       {"coordY", "-50.5"},
+                       {"toolNumber", "3"},
+                       {"spindleSpeed", "1500"},
+                       {"feedRate", "200"},
+                       {"finalDepth", "20"},
+                       {"planeHeight", "0"},
+                       {"threadMinorDiameter", "17.294"},
+                       {"threadMajorDiameter", "20"},
+                       {"threadDepthOfCut", "0.5"},
+                       {"threadPitch", "2.5"},
+                       {"toolRadius", "6"}};
+    generate(state, op, fields, true, true);
+    const std::optional<SheetRequest> request = windowSheetRequest(state, op);
+    ASSERT_TRUE(request);
+    SetupSheet sheet = buildSetupSheet(*request);
+    sheet.measurements.push_back({"圆度（半径差）", "X100 Y-50.5", "0.004", "", true});
+    std::ofstream(m_dir / "thread.pdf", std::ios::binary) << sheet::setupSheetPdf(sheet);
+    const std::string text = pdfText(m_dir / "thread.pdf");
+    expectAll(text, {"平面高度（螺旋爬升到的深度）", "备注", "操作者", "第1页"});
+    EXPECT_EQ(text.find("第2页"), std::string::npos) << text;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("圆度（半径差）") != std::string::npos) {
+            EXPECT_EQ(line.find("符合"), std::string::npos) << line;
+        }
+    }
 }
 
 // "工艺单" of the workspace: every program collected, in order, on one sheet.

@@ -103,8 +103,9 @@ TEST_F(DesktopHabitsTest, ResizingGivesTheRoomToTheOutputBoxAndThePreview) {
     for (const Operation* op : {&kCircleHole, &kMultiThread}) {
         SCOPED_TRACE(op->id);
         OperationWindow* window = openDirectly(*op);
-        // The whole form; a tall one opens shorter, to fit the screen.
+        // Every control shown; the output box, the list and the preview shorter.
         const QSize least = window->canvas()->minimumSize();
+        EXPECT_LE(least.height(), window->formSize().height());
         window->resize(least);
         const QRect out = outputBox(window)->geometry();
         const QRect pane = window->preview()->geometry();
@@ -115,7 +116,7 @@ TEST_F(DesktopHabitsTest, ResizingGivesTheRoomToTheOutputBoxAndThePreview) {
         EXPECT_EQ(window->findChild<QPushButton*>(qtText(op->generateButton))->pos(), generate);
         if (window->holeList() != nullptr) {
             EXPECT_EQ(window->holeList()->x(), window->tableWidth() + 100);
-            EXPECT_EQ(window->holeList()->height(), op->window.height + 100);
+            EXPECT_EQ(window->holeList()->height(), window->preview()->height());
         }
         auto* toggle = window->findChild<QPushButton*>(QStringLiteral("按钮_预览"));
         EXPECT_EQ(toggle->geometry().right(), window->width() - 9);

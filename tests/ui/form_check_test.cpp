@@ -185,6 +185,10 @@ TEST_F(FormCheckWindow, ShopFloorSanityWarnsAndNeverBlocks) {
          QStringLiteral("进给 60000 mm/min 太大，超过 50000 mm/min，加工中心达不到，请检查数值")},
         {"spindleSpeed", QStringLiteral("80000"),
          QStringLiteral("转速 80000 转/分 太大，超过 60000 转/分，加工中心主轴达不到，请检查数值")},
+        {"circleDiameter", QStringLiteral("2000.5"),
+         QStringLiteral("2000.5 mm 太大，超过 2000 mm，加工中心加工不了，请检查数值")},
+        {"feedRate", QStringLiteral("0"),
+         QStringLiteral("进给为 0，刀具不会走：机床在第一段切削处停下或报警，请检查数值")},
     };
     start();
     OperationWindow* window = open(kCircleHole);
@@ -213,7 +217,7 @@ TEST_F(FormCheckWindow, ShopFloorSanityWarnsAndNeverBlocks) {
         const QString summary = said.join('\n');
         EXPECT_FALSE(summary.contains(QRegularExpression(QStringLiteral("[0-9]{6,} 小时"))))
             << summary.toStdString();
-        if (c.field == "circleDiameter") {
+        if (c.typed.size() > 10) {
             EXPECT_TRUE(summary.contains(QStringLiteral("超过 10000 小时")))
                 << summary.toStdString();
         }

@@ -138,7 +138,7 @@ TEST_F(MainWindowTest, TypicalRoadEndsInTheConsolidatedFile) {
     click(main, "按钮_汇出");
     EXPECT_EQ(readBytes(utf8Path(pathIn("all.NC").toStdString())), expectedFile("road.nc"));
     ASSERT_EQ(prompts.messages.size(), 1u);
-    EXPECT_EQ(prompts.messages[0].caption, "信息：");
+    EXPECT_EQ(prompts.messages[0].caption, "信息");
     EXPECT_EQ(prompts.messages[0].text, "谢谢使用！！");
     EXPECT_TRUE(endsRun(main));
 }
@@ -187,10 +187,10 @@ TEST_F(MainWindowTest, ExportOutcomes) {
         ASSERT_EQ(prompts.messages.size(), c.answer != nullptr ? 1u : 0u);
         if (c.fails) {
             const RecordingPrompts::Message& told = prompts.messages[0];
-            EXPECT_EQ(told.caption, "错误：");
+            EXPECT_EQ(told.caption, "错误");
             EXPECT_TRUE(told.text.contains(pathIn(c.answer))) << told.text.toStdString();
         } else if (written) {
-            EXPECT_EQ(prompts.messages[0].caption, "信息：");
+            EXPECT_EQ(prompts.messages[0].caption, "信息");
             EXPECT_EQ(prompts.messages[0].text, "谢谢使用！！");
         }
         EXPECT_EQ(endsRun(main), written);
@@ -256,7 +256,7 @@ TEST_F(MainWindowTest, NextStartKeepsWhatTheLastRunDidNotExport) {
     prompts = RecordingPrompts{};
     start();
     ASSERT_EQ(prompts.messages.size(), 1u);
-    EXPECT_EQ(prompts.messages[0].caption, "信息：");
+    EXPECT_EQ(prompts.messages[0].caption, "信息");
     const Workspace here = workspace();
     EXPECT_TRUE(
         prompts.messages[0].text.contains(QString::fromStdString(pathText(here.backupMainFile()))));
@@ -320,7 +320,7 @@ TEST_F(MainWindowTest, WorkspaceThatCouldNotBeResetIsNotUsed) {
         c.prepare(Workspace(where));
         start(where);
         ASSERT_EQ(prompts.messages.size(), 1u);
-        EXPECT_EQ(prompts.messages[0].caption, "错误：");
+        EXPECT_EQ(prompts.messages[0].caption, "错误");
         EXPECT_TRUE(prompts.messages[0].text.contains(QString::fromUtf8(c.named)));
 
         OperationWindow* circle = launch(kCircleHole);
@@ -514,7 +514,7 @@ TEST_F(MainWindowTest, SecondProgramOnTheWorkspaceIsRefused) {
         WorkspaceLock second(folder());
         EXPECT_FALSE(second.acquire(prompts));
         ASSERT_EQ(prompts.messages.size(), 1u);
-        EXPECT_EQ(prompts.messages[0].caption, "错误：");
+        EXPECT_EQ(prompts.messages[0].caption, "错误");
         EXPECT_TRUE(prompts.messages[0].text.contains(temp.path()));
     }
     WorkspaceLock elsewhere(folder() / "missing");

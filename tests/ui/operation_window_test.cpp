@@ -92,7 +92,10 @@ TEST_P(WindowForm, MatchesTheTable) {
     // Opened before the window system frames it: room for a desktop's frame.
     const QSize room = window->screen()->availableGeometry().size() - kUsualWindowFrame;
     EXPECT_EQ(window->size(), size.boundedTo(room));
-    EXPECT_EQ(window->canvas()->minimumSize(), size);
+    EXPECT_EQ(window->formSize(), size);
+    // A screen too short for the whole output box takes the room from it.
+    EXPECT_EQ(window->canvas()->minimumSize(), window->leastSize());
+    const int shorter = size.height() - window->canvas()->height();
     for (const Control& c : op.controls) {
         SCOPED_TRACE(c.name);
         auto* widget = window->findChild<QWidget*>(qtText(c.name));
@@ -109,7 +112,7 @@ TEST_P(WindowForm, MatchesTheTable) {
         EXPECT_GE(widget->x(), c.rect.x);
         EXPECT_LE(widget->x(), c.rect.x + widened);
         EXPECT_EQ(widget->y(), c.rect.y);
-        EXPECT_EQ(widget->height(), c.rect.height);
+        EXPECT_EQ(widget->height(), c.rect.height - (c.name == kOutputBox ? shorter : 0));
         const bool grows = c.kind == ControlKind::Label || c.kind == ControlKind::EditBox ||
                            c.kind == ControlKind::GroupBox;
         if (grows) {
@@ -394,7 +397,7 @@ TEST_F(OperationWindowTest, SaveToAPathThatCannotBeWrittenIsTold) {
         prompts.saveAnswers = {pathIn(c.answer)};
         click(launch(kCircleHole), kCircleHole.saveButton);
         ASSERT_EQ(prompts.messages.size(), 1u);
-        EXPECT_EQ(prompts.messages[0].caption, "错误：");
+        EXPECT_EQ(prompts.messages[0].caption, "错误");
         EXPECT_TRUE(prompts.messages[0].text.contains(path));
         EXPECT_TRUE(prompts.messages[0].text.contains(QString::fromUtf8(c.reason)))
             << prompts.messages[0].text.toStdString();

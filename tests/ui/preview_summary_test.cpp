@@ -14,8 +14,8 @@
 namespace tesmara::ui {
 namespace {
 
-// A summary of many lines (here sixty tools) scrolls in a few lines of its
-// own: the drawing keeps the room it has beside a short one.
+// A summary of many lines (here sixty tools) scrolls in its tab under the
+// drawing: the drawing keeps at least half the pane, as beside a short one.
 TEST(PreviewSummary, ALongSummaryLeavesTheDrawingItsRoom) {
     const auto checked = [](int tools) {
         std::string text = "%\r\nO1\r\n";
@@ -36,9 +36,9 @@ TEST(PreviewSummary, ALongSummaryLeavesTheDrawingItsRoom) {
         const auto* summary = pane.findChild<QLabel*>(QStringLiteral("预览摘要"));
         const auto* area = pane.findChild<QScrollArea*>(QStringLiteral("预览摘要区"));
         ASSERT_TRUE(summary->text().contains(QStringLiteral("T%1").arg(tools)));
+        EXPECT_GE(pane.pathView().height(), pane.height() / 2);
         if (tools == 1) {
             shortView = pane.pathView().height();
-            EXPECT_EQ(area->verticalScrollBar()->maximum(), 0) << "a short summary shows whole";
         } else {
             EXPECT_GT(area->verticalScrollBar()->maximum(), 0) << "the rest scrolls";
             EXPECT_GE(pane.pathView().height(),

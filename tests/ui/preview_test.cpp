@@ -126,7 +126,9 @@ TEST_P(EveryWindowPreview, ShowsTheProgramSlotBesideTheForm) {
     EXPECT_FALSE(window->preview()->shownCheck()->result.hasError());
     const QRect pane = window->preview()->geometry();
     const int form = window->tableWidth() + (op.multiHole != nullptr ? HoleListPanel::kWidth : 0);
-    EXPECT_EQ(pane, QRect(form, 0, OperationWindow::kPreviewWidth, op.window.height));
+    // As tall as the form, less what a short screen takes from it.
+    const int shorter = window->formSize().height() - window->canvas()->height();
+    EXPECT_EQ(pane, QRect(form, 0, OperationWindow::kPreviewWidth, op.window.height - shorter));
     EXPECT_EQ(window->width(), form + OperationWindow::kPreviewWidth);
     for (const Control& c : op.controls) {
         const auto* widget = window->findChild<QWidget*>(qtText(c.name));

@@ -2,16 +2,21 @@
 // of the operator's own and programs that never end.
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -30,6 +35,7 @@
 #include "ui/path_view.hpp"
 #include "ui/preview_pane.hpp"
 #include "ui/settings_window.hpp"
+#include "ui/sheet_actions.hpp"
 #include "ui/tool_table_window.hpp"
 #include "ui/workspace_list_dialog.hpp"
 
@@ -60,9 +66,10 @@ public:
     }
 };
 
-// Every window opened from the main window lies on the screen, can be made
-// as small as the screen, and every control of it stays within reach: what
-// the window does not show, its scroll bars do.
+// Every window opened from the main window opens on the screen whole: no
+// scroll bar at its opening size, every control inside, the preview's
+// drawing at least half its pane, with the preview shown and hidden. Made
+// smaller than that, what the window does not show its scroll bars do.
 TEST_F(ShopFloorTest, EveryWindowFitsTheScreen) {
     start();
     const QRect room = main->screen()->availableGeometry();
@@ -79,12 +86,44 @@ TEST_F(ShopFloorTest, EveryWindowFitsTheScreen) {
             << framed.x() << "," << framed.y() << " " << framed.width() << "x" << framed.height();
     };
     expectFits(main);
+    const auto expectWhole = [](OperationWindow* window) {
+        QApplication::processEvents();
+        QScrollArea* scroll = window->findChild<QScrollArea*>();
+        EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
+        EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0);
+        for (QWidget* child : window->canvas()->findChildren<QWidget*>()) {
+            if (child->parentWidget() == window->canvas() && child->isVisible()) {
+                EXPECT_TRUE(window->canvas()->rect().contains(child->geometry()))
+                    << child->objectName().toStdString();
+            }
+        }
+        PreviewPane* pane = window->preview();
+        if (pane->isVisible()) {
+            EXPECT_GE(pane->pathView().height(), pane->height() / 2);
+        }
+    };
+    std::string longSummary;
+    for (int t = 1; t <= 30; ++t) {
+        longSummary += "T" + std::to_string(t) + " M6\nG0 X1 Y1\nG1 Z-1 F0\n";
+    }
     for (const Operation* op : catalog()) {
+        SCOPED_TRACE(op->id);
         OperationWindow* window = launch(*op);
         ASSERT_NE(window, nullptr) << op->id;
         expectFits(window);
+        expectWhole(window);
+        // A long summary and a long problem list fold under the drawing.
+        window->preview()->showCheck(
+            checkSlotText({"%\r\nO1\r\n" + longSummary + "M30\r\n%\r\n", 1, {}, {}}, {}));
+        expectWhole(window);
+        click(window, "按钮_预览");
+        expectWhole(window);
+        expectFits(window);
+        click(window, "按钮_预览");
         QScrollArea* scroll = window->findChild<QScrollArea*>();
-        // Reachable: the scroll area's content holds every control.
+        // As small as it goes without scrolling, every control still inside.
+        window->resize(window->leastSize());
+        expectWhole(window);
         const QRect content(QPoint(), window->canvas()->minimumSize());
         for (const QWidget* child : window->canvas()->findChildren<QWidget*>()) {
             if (child->parentWidget() == window->canvas() && !child->isHidden()) {
@@ -269,6 +308,124 @@ TEST_F(ShopFloorTest, ToolTableOverAModalWindowTakesInput) {
     closeWindow(window);
 }
 
+// The real dialogs of every window (the sheet's and the save's file dialogs,
+// printing, the hole imports, the tool table, the thread table), each
+// dismissed as an operator would: afterwards nothing is left modal and the
+// main window can be activated, at once beside a modeless window, after
+// closing a modal one.
+TEST_F(ShopFloorTest, MainWindowIsActivatableAfterEveryDialog) {
+    DesktopPrompts desktop(false);
+    state = std::make_unique<AppState>(Workspace(folder()));
+    main = new MainWindow(*state, desktop);
+    main->show();
+    QStringList seen;
+    QTimer dismiss;
+    QObject::connect(&dismiss, &QTimer::timeout, [&seen] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (auto* dialog = qobject_cast<QDialog*>(top); dialog && dialog->isVisible()) {
+                seen << QString::fromLatin1(dialog->metaObject()->className());
+                dialog->reject();
+            }
+        }
+    });
+    dismiss.start(20);
+    const auto expectMainActivatable = [this] {
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_TRUE(main->isEnabled());
+        activate(main);
+        EXPECT_TRUE(main->isActiveWindow());
+    };
+    for (const Operation* op : catalog()) {
+        SCOPED_TRACE(op->id);
+        OperationWindow* window = launch(*op);
+        ASSERT_NE(window, nullptr);
+        std::vector<std::string_view> buttons = {"按钮_工艺单", op->saveButton};
+        if (printingAvailable()) {
+            buttons.push_back("按钮_打印");
+        }
+        if (window->holeList() != nullptr) {
+            buttons.insert(buttons.end(), {"按钮_导入CSV", "按钮_导入DXF", "按钮_螺栓圆"});
+        }
+        for (const bool generated : {false, true}) {
+            if (generated) {
+                click(window, op->generateButton);
+            }
+            for (const std::string_view button : buttons) {
+                seen.clear();
+                click(window, button);
+                EXPECT_FALSE(seen.isEmpty()) << button << " showed no dialog";
+                if (op->mode == WindowMode::Modeless) {
+                    expectMainActivatable();
+                } else {
+                    EXPECT_EQ(QApplication::activeModalWidget(), window) << button;
+                }
+            }
+        }
+        if (auto* threads = window->findChild<QComboBox*>(QStringLiteral("螺纹表"))) {
+            threads->showPopup();
+            QApplication::processEvents();
+            threads->hidePopup();
+        }
+        main->showToolTable();
+        ASSERT_NE(main->toolTableWindow(), nullptr);
+        main->toolTableWindow()->close();
+        if (op->mode == WindowMode::Modal) {
+            closeWindow(window);
+        }
+        expectMainActivatable();
+        if (op->mode == WindowMode::Modeless) {
+            closeWindow(window);
+        }
+    }
+    dismiss.stop();
+    closeWindow(main);
+}
+
+// The captions stay as the shop knows them; a tip, a hint in the empty box
+// or the list's column name tells what the field holds.
+TEST_F(ShopFloorTest, MisleadingCaptionsAreExplained) {
+    start();
+    OperationWindow* face = openDirectly(kLongFace);
+    EXPECT_EQ(face->findChild<QLabel*>(QStringLiteral("标签3"))->text(),
+              QStringLiteral("刀具百分百："));
+    EXPECT_TRUE(face->findChild<QLabel*>(QStringLiteral("标签3"))
+                    ->toolTip()
+                    .contains(QStringLiteral("单位 mm，不是百分比")));
+    EXPECT_EQ(face->findChild<QLineEdit*>(QStringLiteral("刀具百分百"))->placeholderText(),
+              QStringLiteral("步距 mm"));
+    closeWindow(face);
+    OperationWindow* angled = openDirectly(kMultiAngled);
+    auto* group = angled->findChild<QGroupBox*>(QStringLiteral("分组框3"));
+    EXPECT_EQ(group->title(), QStringLiteral("环槽参数"));
+    EXPECT_TRUE(group->toolTip().contains(QStringLiteral("不是环槽")));
+    QAbstractItemModel* columns = angled->holeList()->table()->model();
+    QStringList headers;
+    for (int c = 0; c < columns->columnCount(); ++c) {
+        headers << columns->headerData(c, Qt::Horizontal).toString();
+    }
+    EXPECT_TRUE(headers.contains(QStringLiteral("起始深度"))) << headers.join(',').toStdString();
+    EXPECT_FALSE(headers.contains(QStringLiteral("第一刀")));
+    closeWindow(angled);
+}
+
+// "谢谢使用！！" is short; its box is still wide enough for the title bar to
+// show the caption, which ends without a colon.
+TEST_F(ShopFloorTest, AShortMessageShowsItsTitle) {
+    DesktopPrompts desktop(false);
+    QString title;
+    int width = 0;
+    QTimer::singleShot(50, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            title = box->windowTitle();
+            width = box->width();
+            box->accept();
+        }
+    });
+    desktop.tell(nullptr, infoCaption(), QStringLiteral("谢谢使用！！"));
+    EXPECT_EQ(title, QStringLiteral("信息"));
+    EXPECT_GE(width, QFontMetrics(QApplication::font()).horizontalAdvance(title) + 160);
+}
+
 // Esc and the close button ask before a hole list that was not output is
 // lost; "否" keeps the window. Once "多出" has taken the list nothing is asked.
 TEST_F(ShopFloorTest, ClosingWithHolesNotOutputAsks) {
@@ -389,6 +546,16 @@ TEST_F(ShopFloorTest, EndlessProgramIsDrawnFromFewMoves) {
     EXPECT_GT(result.summary.moves, static_cast<std::int64_t>(check::kMaxDrawnSegments));
     EXPECT_LT(result.segments.size(), 50u) << "each repeated move once";
     EXPECT_FALSE(window->preview()->pathView().polylines().empty());
+    // The summary and the timeline agree: no cycle time, the moves drawn counted true.
+    const QString summary =
+        window->preview()->findChild<QLabel*>(QStringLiteral("预览摘要"))->text();
+    EXPECT_TRUE(summary.contains(QStringLiteral("加工时间未知"))) << summary.toStdString();
+    EXPECT_TRUE(summary.contains(
+        QStringLiteral("图中画出前 %1 段（重复的移动只画一次）").arg(check::kMaxDrawnSegments)))
+        << summary.toStdString();
+    const QString where =
+        window->preview()->findChild<QLabel*>(QStringLiteral("时间轴位置"))->text();
+    EXPECT_TRUE(where.endsWith(QStringLiteral("总时间未知"))) << where.toStdString();
     closeWindow(window);
 }
 
@@ -417,7 +584,13 @@ TEST_F(ShopFloorTest, WorkspaceListRemovesMovesAndReplaces) {
     const auto slot = [this](const Operation& op) {
         return fileBytes(state->window(op).programSlot);
     };
+    // Open from the start, the list follows every "多出" of the other windows.
+    main->showWorkspaceList();
+    WorkspaceListWindow* list = main->workspaceList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->list()->count(), 0);
     click(circle("20"), kCircleHole.appendButton);
+    EXPECT_EQ(list->list()->count(), 1);
     const std::string first = slot(kCircleHole);
     closeWindow(main->openWindow(kCircleHole));
     OperationWindow* face = launch(kFace);
@@ -429,13 +602,10 @@ TEST_F(ShopFloorTest, WorkspaceListRemovesMovesAndReplaces) {
                 {"feedRate", "500"}});
     click(face, kFace.generateButton);
     click(face, kFace.appendButton);
+    EXPECT_EQ(list->list()->count(), 2);
     const std::string second = slot(kFace);
     click(circle("30"), kCircleHole.appendButton);
     const std::string third = slot(kCircleHole);
-
-    main->showWorkspaceList();
-    WorkspaceListWindow* list = main->workspaceList();
-    ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->list()->count(), 3);
     EXPECT_TRUE(list->list()->item(0)->text().contains(QStringLiteral("M6 T1")));
     // Which window collected each program, and at what time of day.
@@ -455,6 +625,22 @@ TEST_F(ShopFloorTest, WorkspaceListRemovesMovesAndReplaces) {
     list->list()->setCurrentRow(2);
     click(list, "按钮_工作区上移");
     EXPECT_EQ(readBytes(mainFile()), std::string(kWorkspaceMainStart) + first + third + second);
+    // "删除" asks; "否" keeps the program, one "撤销" brings a deleted one back.
+    list->list()->setCurrentRow(0);
+    prompts.answerYes = false;
+    const std::size_t asked = prompts.questions.size();
+    click(list, "按钮_工作区删除");
+    EXPECT_EQ(prompts.questions.size(), asked + 1);
+    EXPECT_EQ(list->list()->count(), 3);
+    prompts.answerYes = true;
+    click(list, "按钮_工作区删除");
+    EXPECT_EQ(readBytes(mainFile()), std::string(kWorkspaceMainStart) + third + second);
+    EXPECT_EQ(list->list()->count(), 2);
+    ASSERT_TRUE(list->canUndo());
+    click(list, "按钮_工作区撤销");
+    EXPECT_EQ(readBytes(mainFile()), std::string(kWorkspaceMainStart) + first + third + second);
+    EXPECT_EQ(list->list()->count(), 3);
+    EXPECT_FALSE(list->canUndo()) << "one step back";
     list->list()->setCurrentRow(0);
     click(list, "按钮_工作区删除");
     EXPECT_EQ(readBytes(mainFile()), std::string(kWorkspaceMainStart) + third + second);

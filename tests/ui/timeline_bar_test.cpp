@@ -6,7 +6,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSignalSpy>
+#include <QSlider>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -116,12 +119,43 @@ TEST(TimelineBar, KeysStepBlocksLinesAndEnds) {
     EXPECT_EQ(bar.modesText(), QStringLiteral("G1 G90 G41 G52 X100 Y-50.5 F300 S0 T0 D3 H0"));
 }
 
+// Clicked, the slider leaves the keys to the bar: PgDn is one line of a
+// long run, not a twentieth of it.
+TEST(TimelineBar, SliderClickedKeepsTheBarsKeys) {
+    auto t = std::make_shared<Timeline>();
+    for (std::int64_t k = 0; k < 100; ++k) {
+        t->block({0, static_cast<int>(k) + 1, k});
+    }
+    t->end(check::EndReason::Ended, 100);
+    QWidget pane;
+    auto& bar = *new TimelineBar(&pane);
+    (new QVBoxLayout(&pane))->addWidget(&bar);
+    pane.show();
+    QApplication::setActiveWindow(&pane);
+    bar.setTimeline(t);
+    bar.setPosition(10);
+    auto* slider = bar.findChild<QSlider*>(QStringLiteral("时间轴滑块"));
+    QTest::mouseClick(slider, Qt::LeftButton, {}, slider->rect().center());
+    bar.setPosition(10);
+    ASSERT_NE(QApplication::focusWidget(), slider);
+    for (const auto& [key, expected] :
+         {std::pair{Qt::Key_PageDown, 11}, {Qt::Key_PageDown, 12}, {Qt::Key_PageUp, 11}}) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        EXPECT_EQ(bar.position(), expected) << QTest::toString(key);
+    }
+}
+
 TEST(VariablesTable, ValuesAtABlockWithChangesMarkedAndVacantShown) {
     const std::shared_ptr<Timeline> t = loop();
     VariablesTable table(nullptr);
     table.showAt(t.get(), 0, 0);
     EXPECT_EQ(table.valueText(2), QStringLiteral("6"));
-    EXPECT_EQ(table.valueText(1), QString());  // not set yet
+    // The locals are always there, vacant until set; others only once set.
+    for (int n = 1; n <= VariablesTable::kLocalCount; ++n) {
+        EXPECT_EQ(table.valueText(n), n == 2 ? QStringLiteral("6") : QStringLiteral("空")) << n;
+    }
+    EXPECT_EQ(table.table()->rowCount(), VariablesTable::kLocalCount);
+    EXPECT_FALSE(table.marked(1));
     table.showAt(t.get(), 2, 0);
     EXPECT_EQ(table.valueText(1), QStringLiteral("2"));
     EXPECT_TRUE(table.marked(1));
@@ -136,7 +170,42 @@ TEST(VariablesTable, ValuesAtABlockWithChangesMarkedAndVacantShown) {
     EXPECT_FALSE(table.marked(1));
     // The line that set it, in the subprogram when past the main program's lines.
     table.showAt(t.get(), 4, 2);
-    EXPECT_EQ(table.item(0, 2)->text(), QStringLiteral("子程序第 1 行"));
+    EXPECT_EQ(table.table()->item(0, 2)->text(), QStringLiteral("子程序第 1 行"));
+}
+
+TEST(VariablesTable, SetCommonVariablesFollowTheLocalsAndTheFilterNarrows) {
+    auto t = std::make_shared<Timeline>();
+    const check::Place place{0, 1, 0};
+    t->block(place);
+    for (const int n : {500, 105, 5}) {
+        t->variable(n, n * 1.0, place);
+    }
+    t->end(check::EndReason::Ended, 1);
+    VariablesTable table(nullptr);
+    table.showAt(t.get(), 0, 0);
+    QTableWidget* rows = table.table();
+    ASSERT_EQ(rows->rowCount(), VariablesTable::kLocalCount + 2);
+    EXPECT_EQ(rows->item(4, 1)->text(), QStringLiteral("5"));
+    EXPECT_EQ(rows->item(VariablesTable::kLocalCount, 0)->text(), QStringLiteral("#105"));
+    EXPECT_EQ(rows->item(VariablesTable::kLocalCount + 1, 0)->text(), QStringLiteral("#500"));
+    EXPECT_EQ(table.valueText(199), QString()) << "a common variable never set is not listed";
+    const auto shown = [rows] {
+        QStringList names;
+        for (int row = 0; row < rows->rowCount(); ++row) {
+            if (!rows->isRowHidden(row)) {
+                names << rows->item(row, 0)->text();
+            }
+        }
+        return names;
+    };
+    table.filter()->setText(QStringLiteral("#10"));
+    EXPECT_EQ(shown(), (QStringList{"#10", "#105"}));
+    table.filter()->setText(QStringLiteral("50"));
+    EXPECT_EQ(shown(), (QStringList{"#500"}));
+    table.showAt(t.get(), 0, 0);
+    EXPECT_EQ(shown(), (QStringList{"#500"})) << "the filter holds as the timeline moves";
+    table.filter()->clear();
+    EXPECT_EQ(shown().size(), rows->rowCount());
 }
 
 }  // namespace

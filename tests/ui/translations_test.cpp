@@ -21,11 +21,11 @@ QString shown(const QAbstractButton* button) {
 }
 
 TEST(TranslationsTest, QtDialogsSpeakChinese) {
-    QMessageBox question(QMessageBox::Question, QStringLiteral("确认："), QStringLiteral("?"),
+    QMessageBox question(QMessageBox::Question, QStringLiteral("确认"), QStringLiteral("?"),
                          QMessageBox::Yes | QMessageBox::No);
     EXPECT_EQ(shown(question.button(QMessageBox::Yes)), QStringLiteral("是"));
     EXPECT_EQ(shown(question.button(QMessageBox::No)), QStringLiteral("否"));
-    QMessageBox told(QMessageBox::NoIcon, QStringLiteral("信息："), QStringLiteral("!"),
+    QMessageBox told(QMessageBox::NoIcon, QStringLiteral("信息"), QStringLiteral("!"),
                      QMessageBox::Ok);
     EXPECT_EQ(shown(told.button(QMessageBox::Ok)), QStringLiteral("确定"));
 

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <csignal>
 #include <filesystem>
 #include <string>
@@ -84,9 +85,10 @@ protected:
                 fs::create_symlink("/dev/zero", file);
                 giveToSaver(file);
                 break;
-            case Case::Kind::ForeignLink:  // the superuser's, in the saver's shared folder
+            case Case::Kind::ForeignLink:  // another user's, in the saver's shared folder
                 writeBytes(m_base / "victim", c.held);
                 fs::create_symlink(m_base / "victim", file);
+                static_cast<void>(::lchown(file.c_str(), kOtherUser, kOtherGroup));
                 break;
         }
         ::chmod(folder.c_str(), c.folderMode);
@@ -176,6 +178,37 @@ TEST_F(SettingsStartTest, FifoAtTheSettingsFileIsToldAndNeverWaitedOn) {
     EXPECT_EQ(state->tools.diameter(3), 10.0);
     EXPECT_EQ(fs::symlink_status(QFile::encodeName(file).toStdString()).type(),
               fs::file_type::fifo);
+}
+
+// "出程序" onto another user's link in a folder both may write: refused,
+// naming the link, before the operator is asked whether to replace it.
+TEST(SaveDialogTest, AnotherUsersLinkIsRefusedBeforeTheOverwriteQuestion) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only the superuser can plant a link as another user";
+    }
+    QTemporaryDir temp;
+    const fs::path shared = fs::path(temp.path().toStdString()) / "shared";
+    fs::create_directory(shared);
+    ::chmod(temp.path().toLocal8Bit().constData(), 0755);
+    ::chmod(shared.c_str(), 0777);
+    const fs::path victim = fs::path(temp.path().toStdString()) / "part.NC";
+    writeBytes(victim, "precious");
+    const fs::path link = shared / "flange.NC";
+    ASSERT_EQ(runAs(kOtherUser, kOtherGroup,
+                    [&](std::string&) { return ::symlink(victim.c_str(), link.c_str()); })
+                  .status,
+              0);
+    RecordingPrompts prompts;
+    prompts.saveAnswers.push_back(QString::fromStdString(link.string()));
+    QString remembered;
+    std::string runFolder;
+    EXPECT_FALSE(askOutputPath(prompts, nullptr, remembered, runFolder));
+    EXPECT_TRUE(prompts.overwriteAsked.empty());
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_TRUE(prompts.messages[0].text.contains(QString::fromStdString(link.string())))
+        << prompts.messages[0].text.toStdString();
+    EXPECT_TRUE(prompts.messages[0].text.contains(QStringLiteral("符号链接")));
+    EXPECT_EQ(readBytes(victim), "precious");
 }
 
 }  // namespace
