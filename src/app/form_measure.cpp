@@ -14,7 +14,7 @@ namespace tesmara {
 
 namespace {
 
-enum class MeasureText { Gouge, ToolDiffers, FirstMeasured };
+enum class MeasureText { Gouge, ToolDiffers, FirstMeasured, TemplateAngle };
 
 constexpr TextRow<MeasureText> kRows[] = {
     {MeasureText::Gouge, "material removed outside the feature: X{0} Y{1}, {2} mm deep",
@@ -23,8 +23,13 @@ constexpr TextRow<MeasureText> kRows[] = {
      "表单按 Ø{1} 的刀具编程，T{0} 为 Ø{2}：按 T{0} 模拟"},
     {MeasureText::FirstMeasured, "{0} features measured, {1} not measured ({2} in all)",
      "测量了 {0} 个特征，未测量 {1} 个（共 {2} 个）"},
+    {MeasureText::TemplateAngle,
+     "X{0} Y{1}: the template shrinks each pass by the start depth: from {2} with cuts of {3} it "
+     "cuts about {4}°; a start depth of {3} gives the {5}° asked",
+     "X{0} Y{1}：模板每刀的收缩按起始深度计算：起始深度 {2}、每刀 {3} 时切出约 {4}°；起始深度取 "
+     "{3} 才是要求的 {5}°"},
 };
-static_assert(rowsIndexedByKey(kRows, 3), "one row per text, indexed by it");
+static_assert(rowsIndexedByKey(kRows, 4), "one row per text, indexed by it");
 
 std::string mm(double v) {
     return check::formatShort(v, 3);
@@ -52,6 +57,7 @@ sim::FormFeature featureOf(std::string_view id, const FieldValues& f) {
     feature.y = number(f, "coordY");
     feature.depth = number(f, "finalDepth");
     feature.stepDown = number(f, "depthPerCut");
+    feature.startDepth = number(f, "startDepth");
     if (id == "circle-hole" || id == "multi-hole") {
         feature.diameter = number(f, id == "circle-hole" ? "circleDiameter" : "holeDiameter");
     } else if (id == "ring-groove" || id == "multi-ring-groove") {
@@ -228,6 +234,27 @@ std::optional<std::string> measuredFewerText(const FormIntent& form, const sim::
     const std::vector<std::string> args{std::to_string(all - unmeasured),
                                         std::to_string(unmeasured), std::to_string(all)};
     return fillTemplate(textOf(kRows, MeasureText::FirstMeasured, Language::Chinese), args);
+}
+
+std::vector<std::string> templateAngleTexts(const sim::SimReport& report) {
+    std::vector<std::string> texts;
+    for (const sim::Measurement& m : report.measurements) {
+        if (m.quantity != sim::Quantity::Angle || m.feature >= report.features.size()) {
+            continue;
+        }
+        const sim::FormFeature& f = report.features[m.feature];
+        if (const std::optional<double> angle = sim::templateAngle(f)) {
+            const std::vector<std::string> args{mm(f.x),
+                                                mm(f.y),
+                                                mm(f.startDepth),
+                                                mm(f.stepDown),
+                                                check::formatShort(*angle, 1),
+                                                mm(f.angle)};
+            texts.push_back(
+                fillTemplate(textOf(kRows, MeasureText::TemplateAngle, Language::Chinese), args));
+        }
+    }
+    return texts;
 }
 
 std::string gougeText(const sim::Gouge& gouge) {

@@ -96,6 +96,10 @@ MeasurementWords measurementWords(const sim::Measurement& m);
 // "表单按 Ø8 的刀具编程，T3 为 Ø10：按 T3 模拟".
 std::string toolDiffersText(const sim::SimReport::ToolDiffers& differs);
 
+// Why an angled hole's angle differs from the form's, once for each
+// measured feature the template cuts at another angle (Chinese).
+std::vector<std::string> templateAngleTexts(const sim::SimReport& report);
+
 // "在特征之外切除了材料：X12 Y3，深 0.5 mm": a gouge as the pane and the sheet tell it.
 std::string gougeText(const sim::Gouge& gouge);
 

@@ -257,6 +257,9 @@ void addPart(const sim::MoveList& moves, const check::CheckResult& result, const
     if (report.gouge) {
         sheet.partNotes.push_back(gougeText(*report.gouge));
     }
+    for (std::string& text : templateAngleTexts(report)) {
+        sheet.partNotes.push_back(std::move(text));
+    }
     if (auto fewer = measuredFewerText(form, report, kMostMeasured)) {
         sheet.partNotes.push_back(std::move(*fewer));
     }
@@ -274,9 +277,11 @@ SetupSheet buildSetupSheet(const SheetRequest& request) {
     sim::MoveList moves;
     moves.tools = request.options.tools;
     sim::MoveRecorder recorder(moves);
-    check::ToolCentre centre(request.options.tools, recorder);
+    // The cycle time follows the tool centre, as the part is cut.
+    sim::Tee centreListeners({&recorder, &timer});
+    check::ToolCentre centre(request.options.tools, centreListeners);
     ModesFacts facts;
-    check::MoveSink* const listeners[] = {&timer, &centre, &facts};
+    check::MoveSink* const listeners[] = {&centre, &facts};
     check::run(compiled, optionsForText(request.options, request.text), sheet.result, listeners);
     sheet.workOffset = facts.workOffsets();
     sheet.safeHeight = safeHeightOf(sheet.result, request.options);

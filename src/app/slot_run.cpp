@@ -143,6 +143,9 @@ std::vector<MeasurementLine> measure(const PartHistory& history, const SlotRun& 
     if (report.gouge) {
         lines.push_back({gougeText(*report.gouge), false});
     }
+    for (std::string& text : templateAngleTexts(report)) {
+        lines.push_back({std::move(text), true});
+    }
     if (auto fewer = measuredFewerText(run.form.intent(), report, kMostMeasured)) {
         lines.push_back({std::move(*fewer), true});
     }

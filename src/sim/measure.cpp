@@ -391,6 +391,16 @@ std::vector<Measurement> measureFeatures(const HeightField& field,
     return out;
 }
 
+std::optional<double> templateAngle(const FormFeature& h) {
+    constexpr double kSame = 1e-9;
+    if (h.kind != FeatureKind::AngledHole || !(h.startDepth > 0) || !(h.stepDown > 0) ||
+        !(h.angle > 0 && h.angle < 180) || std::fabs(h.startDepth - h.stepDown) < kSame) {
+        return std::nullopt;
+    }
+    const double half = h.angle / 2 * std::numbers::pi / 180;
+    return 2 * std::atan(h.startDepth / h.stepDown * std::tan(half)) * 180 / std::numbers::pi;
+}
+
 std::vector<Measurement> measureAround(const HeightField& field, double x, double y,
                                        std::size_t index) {
     std::vector<Measurement> out;

@@ -164,6 +164,18 @@ std::string lineAt(const std::string& text, int n) {
     return line;
 }
 
+TEST_F(FormSimulation, AnAngledHoleSaysWhichAngleTheTemplateCuts) {
+    // From 1 mm with 2 mm cuts: 2 atan(tan(30°) / 2), about 32.2°.
+    const auto [report, status] = simulate(goldenWords("angled-hole"));
+    EXPECT_NE(report.find("angle (degrees): "), std::string::npos) << report;
+    EXPECT_NE(report.find("from 1 with cuts of 2 it cuts about 32.2°; a start depth of 2 gives "
+                          "the 60° asked"),
+              std::string::npos)
+        << report;
+    const auto [asked, askedStatus] = simulate(goldenWords("angled-hole", {"startDepth=2"}));
+    EXPECT_EQ(asked.find("the template shrinks"), std::string::npos) << asked;
+}
+
 TEST_F(FormSimulation, FaultLinesAreTheLinesOfTheProgramAsPrinted) {
     // Too deep from the start: a gouge. The printed program and the saved
     // file (--file) name the same move, two lines apart.
@@ -195,6 +207,16 @@ TEST_F(FormSimulation, CircleHoleWithATenMillimetreToolIsTwentyAcrossAndSixDeep)
     EXPECT_NE(report.find("depth: 6.00 (asked 6.00, difference +0.00) ✔"), std::string::npos)
         << report;
     EXPECT_EQ(status, cli::kOk);
+    // The JSON places each measurement where the hole is, in work coordinates.
+    std::vector<std::string> words = goldenWords("circle-hole");
+    words.insert(words.end(), {"--simulate", "--json", "--tool-table", m_table.string()});
+    std::vector<std::string_view> args(words.begin(), words.end());
+    std::ostringstream json, err;
+    cli::run(args, json, err);
+    EXPECT_NE(json.str().find("\"asked\": 6, \"tolerance\": 0.01, \"toleranceBelow\": 0.01, "
+                              "\"x\": 100, \"y\": -50.5"),
+              std::string::npos)
+        << json.str();
 }
 
 }  // namespace
