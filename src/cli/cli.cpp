@@ -37,6 +37,8 @@ int run(std::span<const std::string_view> args, std::ostream& out, std::ostream&
     constexpr Command kCommands[] = {
         {"generate", generateCommand}, {"check", checkCommand},       {"expand", expandCommand},
         {"plot", plotCommand},         {"simulate", simulateCommand}, {"sheet", sheetCommand},
+        {"send", sendCommand},         {"receive", receiveCommand},   {"dnc", dncCommand},
+        {"card", cardCommand},
     };
     for (const Command& c : kCommands) {
         if (command == c.name) {

@@ -24,6 +24,10 @@ int expandCommand(std::span<const std::string_view> args, std::ostream& out, std
 int plotCommand(std::span<const std::string_view> args, std::ostream& out, std::ostream& err);
 int simulateCommand(std::span<const std::string_view> args, std::ostream& out, std::ostream& err);
 int sheetCommand(std::span<const std::string_view> args, std::ostream& out, std::ostream& err);
+int sendCommand(std::span<const std::string_view> args, std::ostream& out, std::ostream& err);
+int receiveCommand(std::span<const std::string_view> args, std::ostream& out, std::ostream& err);
+int dncCommand(std::span<const std::string_view> args, std::ostream& out, std::ostream& err);
+int cardCommand(std::span<const std::string_view> args, std::ostream& out, std::ostream& err);
 
 // Flushes `out`, standard output, after the command and tells on `err` why
 // it failed, once, in `language`: a command whose output was lost fails,

@@ -10,13 +10,18 @@ namespace tesmara::cli {
 
 namespace {
 
-constexpr std::uint8_t kGenerate = static_cast<std::uint8_t>(Command::Generate);
-constexpr std::uint8_t kCheck = static_cast<std::uint8_t>(Command::Check);
-constexpr std::uint8_t kExpand = static_cast<std::uint8_t>(Command::Expand);
-constexpr std::uint8_t kPlot = static_cast<std::uint8_t>(Command::Plot);
-constexpr std::uint8_t kSheet = static_cast<std::uint8_t>(Command::Sheet);
-constexpr std::uint8_t kSimulate = static_cast<std::uint8_t>(Command::Simulate);
-constexpr std::uint8_t kRun = kCheck | kExpand | kPlot | kSheet | kSimulate;
+constexpr std::uint16_t kGenerate = static_cast<std::uint16_t>(Command::Generate);
+constexpr std::uint16_t kCheck = static_cast<std::uint16_t>(Command::Check);
+constexpr std::uint16_t kExpand = static_cast<std::uint16_t>(Command::Expand);
+constexpr std::uint16_t kPlot = static_cast<std::uint16_t>(Command::Plot);
+constexpr std::uint16_t kSheet = static_cast<std::uint16_t>(Command::Sheet);
+constexpr std::uint16_t kSimulate = static_cast<std::uint16_t>(Command::Simulate);
+constexpr std::uint16_t kRun = kCheck | kExpand | kPlot | kSheet | kSimulate;
+constexpr std::uint16_t kSend = static_cast<std::uint16_t>(Command::Send);
+constexpr std::uint16_t kReceive = static_cast<std::uint16_t>(Command::Receive);
+constexpr std::uint16_t kDnc = static_cast<std::uint16_t>(Command::Dnc);
+constexpr std::uint16_t kCard = static_cast<std::uint16_t>(Command::Card);
+constexpr std::uint16_t kLink = kSend | kReceive | kDnc;
 
 // Every option of every command: what the commands accept, what they take
 // a value for and what --help prints all come from here.
@@ -44,11 +49,11 @@ constexpr CliOption kOptions[] = {
     {"--centre-line", "", kExpand,
      "the tool centre path with compensation removed (needs --tool-table)",
      "写出去掉刀补的刀具中心路径（需要 --tool-table）"},
-    {"-o", "PATH", kGenerate | kExpand | kPlot | kSheet | kSimulate,
+    {"-o", "PATH", kGenerate | kExpand | kPlot | kSheet | kSimulate | kReceive | kCard,
      "writes PATH instead of standard output (required: plot OUT.svg or OUT.png, sheet JOB.pdf; "
-     "simulate PART.png or PART.stl)",
+     "simulate PART.png or PART.stl; receive the program's file; card the stick's folder)",
      "写入 PATH 而不是标准输出（必须给出：plot 为 OUT.svg 或 OUT.png，sheet 为 JOB.pdf；"
-     "simulate 为 PART.png 或 PART.stl）"},
+     "simulate 为 PART.png 或 PART.stl；receive 为程序文件；card 为 U 盘上的文件夹）"},
     {"--simulate", "", kGenerate, "simulates the stock and measures the part against the form",
      "模拟毛坯切削，并按表单测量零件"},
     {"--stock", "X0,Y0,X1,Y1,TOP,BOTTOM", kSimulate,
@@ -75,8 +80,39 @@ constexpr CliOption kOptions[] = {
     {"--var", "N=VALUE", kRun,
      "the value the machine keeps in #500-#999 (again for more variables)",
      "机床在 #500-#999 中保存的值（可重复给出）"},
-    {"--lang", "en|zh", kGenerate | kRun, "the language of messages (else the locale's)",
-     "信息的语言（默认按区域设置）"},
+    {"--lang", "en|zh", kGenerate | kRun | kLink | kCard,
+     "the language of messages (else the locale's)", "信息的语言（默认按区域设置）"},
+    {"--port", "DEVICE", kLink, "the serial port: /dev/ttyUSB0, /dev/ttyS0, COM3",
+     "串口：/dev/ttyUSB0、/dev/ttyS0、COM3"},
+    {"--preset", "NAME", kLink,
+     "the settings of a kind of control: tape-7e2, iso-7e2, pc-8n1, dnc-rtscts (iso-7e2)",
+     "一类数控系统的设置：tape-7e2、iso-7e2、pc-8n1、dnc-rtscts（iso-7e2）"},
+    {"--baud", "300..115200", kLink, "the speed, over the preset's", "波特率，取代预设值"},
+    {"--data-bits", "7|8", kLink, "the data bits, over the preset's", "数据位，取代预设值"},
+    {"--parity", "none|even|odd", kLink, "the parity, over the preset's", "校验位，取代预设值"},
+    {"--stop-bits", "1|2", kLink, "the stop bits, over the preset's", "停止位，取代预设值"},
+    {"--flow", "xon|rts|none", kLink, "the flow control: XON/XOFF, RTS/CTS or none",
+     "流控制：XON/XOFF、RTS/CTS 或无"},
+    {"--eob", "lf|crlf|crcrlf", kLink, "the end of block: LF, CR LF or CR CR LF",
+     "程序段结束符：LF、CR LF 或 CR CR LF"},
+    {"--feed", "N", kLink, "NUL characters before and after the program",
+     "程序前后的空字符（NUL）个数"},
+    {"--no-percent", "", kLink, "no % before and after the program", "程序前后不加 %"},
+    {"--strip-comments", "", kSend | kDnc, "leaves the ( ) comments out", "去掉 ( ) 注释"},
+    {"--upper-case", "", kSend | kDnc, "sends letters as capitals", "字母以大写发送"},
+    {"--force", "", kSend, "sends a program the checker finds errors in", "检查出错误的程序也发送"},
+    {"--timeout", "SECONDS", kReceive, "how long to wait for the control's punch (60)",
+     "等待机床开始输出的时间（60）"},
+    {"--from-block", "N", kDnc, "resumes at block N (1: from the start)",
+     "从第 N 段继续（1：从头开始）"},
+    {"--family", "NAME", kCard, "the control family: o4, o4-nc, o8-nc, pc-utf8",
+     "数控系统类别：o4、o4-nc、o8-nc、pc-utf8"},
+    {"--memory", "KB", kCard, "the control's program memory (else the family's)",
+     "机床的程序内存（默认按类别）"},
+    {"--restart-header", "", kDnc,
+     "with --from-block: first the modal state the blocks before it set (tool, offsets, "
+     "spindle, coolant, feed)",
+     "与 --from-block 一起：先发送之前各段设定的模态（刀具、偏置、主轴、冷却、进给）"},
 };
 
 constexpr TextRow<UsageText> kTexts[] = {
@@ -85,8 +121,9 @@ constexpr TextRow<UsageText> kTexts[] = {
      "未知选项“{0}”；可用的选项有：{1}"},
     {UsageText::UnknownCommand,
      "unknown command '{0}'; the commands are: list, generate, check, expand, plot, sheet, "
-     "simulate",
-     "未知命令“{0}”；命令有：list、generate、check、expand、plot、sheet"},
+     "simulate, send, receive, dnc, card",
+     "未知命令“{0}”；命令有：list、generate、check、expand、plot、sheet、simulate、send、receive、"
+     "dnc、card"},
     {UsageText::LangValue, "--lang takes en or zh, not '{0}'",
      "--lang 只能是 en 或 zh，不能是“{0}”"},
     {UsageText::ValueRefused, "{0} {1}, not '{2}'", "{0} {1}，不能是“{2}”"},
@@ -161,10 +198,10 @@ constexpr TextRow<UsageText> kTexts[] = {
 
 static_assert(rowsIndexedByKey(kTexts, kUsageTextCount), "one row per text, indexed by it");
 
-constexpr std::string_view kCommandNames[] = {"generate", "check", "expand",
-                                              "plot",     "sheet", "simulate"};
+constexpr std::string_view kCommandNames[] = {"generate", "check", "expand",  "plot", "sheet",
+                                              "simulate", "send",  "receive", "dnc",  "card"};
 
-std::string commandsOf(std::uint8_t commands) {
+std::string commandsOf(std::uint16_t commands) {
     std::string out;
     for (std::size_t i = 0; i < std::size(kCommandNames); ++i) {
         if (commands & (1u << i)) {
@@ -195,7 +232,7 @@ std::string_view commandName(Command command) {
 
 const CliOption* findOption(Command command, std::string_view name) {
     const auto it = std::find_if(std::begin(kOptions), std::end(kOptions), [&](const CliOption& o) {
-        return o.name == name && (o.commands & static_cast<std::uint8_t>(command));
+        return o.name == name && (o.commands & static_cast<std::uint16_t>(command));
     });
     return it == std::end(kOptions) ? nullptr : it;
 }
@@ -203,7 +240,7 @@ const CliOption* findOption(Command command, std::string_view name) {
 std::string optionList(Command command) {
     std::string out;
     for (const CliOption& o : kOptions) {
-        if (o.commands & static_cast<std::uint8_t>(command)) {
+        if (o.commands & static_cast<std::uint16_t>(command)) {
             out += (out.empty() ? "" : ", ") + spelled(o);
         }
     }
@@ -219,6 +256,10 @@ std::string helpText(Language language) {
                       "       tesmara-cli plot FILE|- -o OUT.svg|OUT.png [OPTION...]\n"
                       "       tesmara-cli sheet FILE|- -o JOB.pdf [OPTION...]\n"
                       "       tesmara-cli simulate FILE|- [OPTION...]\n"
+                      "       tesmara-cli send FILE|- --port DEVICE [OPTION...]\n"
+                      "       tesmara-cli receive --port DEVICE -o FILE [OPTION...]\n"
+                      "       tesmara-cli dnc FILE --port DEVICE [OPTION...]\n"
+                      "       tesmara-cli card FILE|- --family NAME -o FOLDER [OPTION...]\n"
                       "       tesmara-cli --help | -h | --version\n  " +
                       usageText(UsageText::HelpWords, language) + "\n" +
                       usageText(UsageText::HelpOptions, language) + "\n";

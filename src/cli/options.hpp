@@ -12,13 +12,17 @@
 namespace tesmara::cli {
 
 // The commands that take options, one bit each.
-enum class Command : std::uint8_t {
+enum class Command : std::uint16_t {
     Generate = 1,
     Check = 2,
     Expand = 4,
     Plot = 8,
     Sheet = 16,
-    Simulate = 32
+    Simulate = 32,
+    Send = 64,
+    Receive = 128,
+    Dnc = 256,
+    Card = 512,
 };
 
 // The sentences of the usage errors and the help, in both languages; the
@@ -77,7 +81,7 @@ std::string usageText(UsageText text, Language language,
 struct CliOption {
     std::string_view name;
     std::string_view value;
-    std::uint8_t commands;
+    std::uint16_t commands;
     std::string_view english;
     std::string_view chinese;
 };

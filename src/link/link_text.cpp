@@ -64,6 +64,13 @@ constexpr TextRow<LinkText> kRows[] = {
     {LinkText::NeedsFolder, "-o FOLDER names the folder on the stick or card",
      "请用 -o FOLDER 给出 U 盘或 CF 卡上的文件夹"},
     {LinkText::Sending, "block {0}, {1} bytes", "第 {0} 段，{1} 字节"},
+    {LinkText::RestartUnknown,
+     "{0}: block {1} computes or jumps, so the machine's state at block {2} is not known; set it "
+     "by hand and resume without --restart-header",
+     "{0}：第 {1} 段含有运算或跳转，无法得知第 {2} 段时机床的状态；请手动设定后不带 "
+     "--restart-header 继续"},
+    {LinkText::RestartHeader, "before block {0}, the restart header: {1}",
+     "在第 {0} 段之前发送的重启程序头：{1}"},
 };
 
 static_assert(rowsIndexedByKey(kRows, kLinkTextCount), "one row per text, indexed by it");

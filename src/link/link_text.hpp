@@ -40,10 +40,12 @@ enum class LinkText {
     NeedsPort,
     NeedsOutput,
     NeedsFolder,
-    Sending,  // {0} the block, {1} the bytes: progress
+    Sending,         // {0} the block, {1} the bytes: progress
+    RestartUnknown,  // {0} the file, {1} the block that computes or jumps, {2} the restart
+    RestartHeader,   // {0} the restart's block, {1} the header's blocks
 };
 
-constexpr int kLinkTextCount = static_cast<int>(LinkText::Sending) + 1;
+constexpr int kLinkTextCount = static_cast<int>(LinkText::RestartHeader) + 1;
 
 std::string_view linkTemplate(LinkText text, Language language);
 std::string linkText(LinkText text, Language language, const std::vector<std::string>& args = {});

@@ -42,6 +42,9 @@ public:
     virtual PortResult write(std::span<const char> bytes, int waitMs) = 0;
     // Reads what has arrived within `waitMs` milliseconds; 0 bytes when nothing did.
     virtual PortResult read(std::span<char> buffer, int waitMs) = 0;
+    // Drops what is written but not yet on the line: a cancelled transfer
+    // sends nothing more once the control lets the line go.
+    virtual void discard() = 0;
 };
 
 // Opens `settings.port` and sets it up as the settings say.

@@ -87,6 +87,8 @@ public:
         return {static_cast<std::size_t>(n), std::nullopt};
     }
 
+    void discard() override { ::tcflush(fd_, TCOFLUSH); }
+
 private:
     // Nothing when the port is ready for `events`; else the empty result of
     // a wait that timed out, or the failure of a port that hung up.
@@ -138,8 +140,7 @@ void applySettings(termios& t, const LinkSettings& s) {
 }
 
 // A pseudo-terminal (a virtual port, a simulated control) has no bits on a
-// wire: it carries every byte whole, whatever data bits and parity are set,
-// and keeps 8 bits without parity.
+// wire: it carries every byte whole and takes 8 bits without parity only.
 bool pseudoTerminal(int fd) {
 #ifdef __linux__
     struct stat st {};
@@ -154,11 +155,11 @@ bool pseudoTerminal(int fd) {
 }
 
 // Whether the port kept what was asked: a driver may silently refuse a speed or a bit.
-bool applied(int fd, const termios& asked, const termios& got) {
-    const tcflag_t cflags = CSTOPB | CRTSCTS | (pseudoTerminal(fd) ? 0 : CSIZE | PARENB | PARODD);
+bool applied(const termios& asked, const termios& got) {
+    constexpr tcflag_t kCflags = CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS;
     constexpr tcflag_t kIflags = IXON | IXOFF;
     return ::cfgetospeed(&asked) == ::cfgetospeed(&got) &&
-           (asked.c_cflag & cflags) == (got.c_cflag & cflags) &&
+           (asked.c_cflag & kCflags) == (got.c_cflag & kCflags) &&
            (asked.c_iflag & kIflags) == (got.c_iflag & kIflags);
 }
 
@@ -178,11 +179,15 @@ std::variant<std::unique_ptr<SerialPort>, PortFailure> openSerialPort(const Link
         return failure(PortProblem::Settings, errno);
     }
     applySettings(t, s);
+    if (pseudoTerminal(fd)) {
+        t.c_cflag = (t.c_cflag & ~(CSIZE | PARENB | PARODD)) | CS8;
+        t.c_iflag &= ~INPCK;
+    }
     termios got{};
     if (::tcsetattr(fd, TCSANOW, &t) != 0 || ::tcgetattr(fd, &got) != 0) {
         return failure(PortProblem::Settings, errno);
     }
-    if (!applied(fd, t, got)) {
+    if (!applied(t, got)) {
         return failure(PortProblem::Settings);
     }
     // Bytes left from before, or from the line's noise at power-on, are no program.

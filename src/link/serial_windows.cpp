@@ -62,6 +62,8 @@ public:
         return {got, std::nullopt};
     }
 
+    void discard() override { ::PurgeComm(handle_, PURGE_TXABORT | PURGE_TXCLEAR); }
+
 private:
     HANDLE handle_;
 };

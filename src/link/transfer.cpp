@@ -41,6 +41,7 @@ public:
         std::string_view rest = pending_;
         while (!rest.empty()) {
             if (cancel_.load()) {
+                port_.discard();
                 return TransferResult{Outcome::Cancelled, TransferProblem::None, std::nullopt,
                                       done_};
             }
@@ -79,7 +80,7 @@ private:
 
 TransferResult sendProgram(SerialPort& port, std::istream& program, const LinkSettings& settings,
                            std::uint64_t fromBlock, const ProgressReport& progress,
-                           const std::atomic<bool>& cancel) {
+                           const std::atomic<bool>& cancel, std::span<const std::string> header) {
     const Framing framing(settings);
     Sender sender(port, progress, cancel);
     LineReader reader(program);
@@ -118,6 +119,11 @@ TransferResult sendProgram(SerialPort& port, std::istream& program, const LinkSe
             started = true;
             if (auto stop = sender.add(framing.leader(), 0)) {
                 return *stop;
+            }
+            for (const std::string& restart : header) {
+                if (auto stop = sender.add(framing.block(restart).value_or(""), 0)) {
+                    return *stop;
+                }
             }
         }
         if (auto stop = sender.add(*framed, block)) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <istream>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "link/link_settings.hpp"
@@ -46,10 +47,12 @@ using ProgressReport = std::function<void(const TransferProgress&)>;
 // settings say, from block `fromBlock` on (1: all of it), at the pace the
 // control's flow control allows: only a small buffer is ever held, so a
 // program of any size can be drip-fed. `cancel` is looked at while the line
-// is held, so a cancel is never stuck behind an XOFF.
+// is held, so a cancel is never stuck behind an XOFF. `header` goes before
+// the first block sent: a restart's modal state.
 TransferResult sendProgram(SerialPort& port, std::istream& program, const LinkSettings& settings,
                            std::uint64_t fromBlock, const ProgressReport& progress,
-                           const std::atomic<bool>& cancel);
+                           const std::atomic<bool>& cancel,
+                           std::span<const std::string> header = {});
 
 struct ReceiveLimits {
     int firstByteMs = 60000;  // how long to wait for the control's punch

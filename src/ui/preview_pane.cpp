@@ -18,6 +18,7 @@
 #include "ui/path_view.hpp"
 #include "ui/program_box.hpp"
 #include "ui/run_panel.hpp"
+#include "ui/timeline_bar.hpp"
 
 namespace tesmara::ui {
 
@@ -350,16 +351,19 @@ void PreviewPane::showSummary() {
     const check::Summary& s = r.summary;
     const QString deepest =
         s.deepestZ ? QStringLiteral("Z%1 mm").arg(qtString(check::formatShort(*s.deepestZ))) : "—";
-    // A program that never ends has no cycle time, only the time up to the limit.
+    // A program that never ends has no cycle time, only the time up to the
+    // limit; one that cuts at F0 has none either, however the parts add up.
     const CycleTime& machine = m_check->machineTime;
     QString text =
         s.endless ? QStringLiteral("加工时间未知（程序不会结束）\n")
-                  : QStringLiteral(
-                        "加工时间约 %1（%2）\n按 F 进给时间约 %3（快移按 %4 mm/min，不计加减速）\n")
-                        .arg(qtString(check::durationText(machine.total(), Language::Chinese)),
-                             qtString(cycleTimeParts(machine, Language::Chinese)),
-                             qtString(check::durationText(s.cycleSeconds, Language::Chinese)),
-                             qtString(check::formatShort(check::CheckOptions{}.rapidRate)));
+        : !cycleTimeKnown(r)
+            ? QStringLiteral("加工时间未知（有进给为 0 的切削移动）\n")
+            : QStringLiteral(
+                  "加工时间约 %1（%2）\n按 F 进给时间约 %3（快移按 %4 mm/min，不计加减速）\n")
+                  .arg(qtString(check::durationText(machine.total(), Language::Chinese)),
+                       qtString(cycleTimeParts(machine, Language::Chinese)),
+                       qtString(check::durationText(s.cycleSeconds, Language::Chinese)),
+                       qtString(check::formatShort(check::CheckOptions{}.rapidRate)));
     if (s.feedExtents.valid) {
         text += QStringLiteral("切削范围 %1\n")
                     .arg(qtString(check::extentsText(s.feedExtents, Language::Chinese)));

@@ -135,8 +135,9 @@ void RunPanel::showRun(const SlotCheck* check) {
     }
     // A new run starts at its end without taking the program's selection.
     m_quiet = true;
-    m_bar->setTimeline(played ? std::shared_ptr<const Timeline>(check->run, &check->run->timeline)
-                              : nullptr);
+    m_bar->setTimeline(
+        played ? std::shared_ptr<const Timeline>(check->run, &check->run->timeline) : nullptr,
+        played && cycleTimeKnown(check->result));
     m_quiet = false;
     if (played) {
         startCut();

@@ -8,6 +8,7 @@
 #include <QSlider>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 
 #include "check/report.hpp"
 #include "check/text/format.hpp"
@@ -102,9 +103,10 @@ TimelineBar::TimelineBar(QWidget* parent)
     setTimeline(nullptr);
 }
 
-void TimelineBar::setTimeline(std::shared_ptr<const Timeline> timeline) {
+void TimelineBar::setTimeline(std::shared_ptr<const Timeline> timeline, bool totalKnown) {
     pause();
     m_timeline = std::move(timeline);
+    m_totalKnown = totalKnown;
     const std::int64_t blocks = m_timeline ? m_timeline->blocks() : 0;
     setEnabled(blocks > 0);
     {
@@ -144,7 +146,7 @@ void TimelineBar::showPosition() {
         };
         // A run cut off at the block limit has no end, so no total time: the
         // summary says "未知" too.
-        const bool ends = m_timeline->endReason() != check::EndReason::BlockLimit;
+        const bool ends = m_totalKnown && m_timeline->endReason() != check::EndReason::BlockLimit;
         m_where->setText(tr("第 %1 / %2 段 · %3 / %4")
                              .arg(m_position + 1)
                              .arg(m_timeline->blocks())
@@ -261,6 +263,14 @@ void TimelineBar::keyPressEvent(QKeyEvent* event) {
             return;
     }
     event->accept();
+}
+
+bool cycleTimeKnown(const check::CheckResult& result) {
+    const auto feedless = [](const check::Diagnostic& d) {
+        return d.code == check::Code::FeedRateZero;
+    };
+    return !result.summary.endless &&
+           std::none_of(result.diagnostics.begin(), result.diagnostics.end(), feedless);
 }
 
 QString TimelineBar::modesText() const {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/timeline.hpp"
+#include "check/check.hpp"
 
 class QComboBox;
 class QLabel;
@@ -24,8 +25,10 @@ class TimelineBar : public QWidget {
 public:
     explicit TimelineBar(QWidget* parent);
 
-    // nullptr: no run to show.
-    void setTimeline(std::shared_ptr<const Timeline> timeline);
+    // nullptr: no run to show. `totalKnown`: the run has a cycle time to
+    // show as the total (see cycleTimeKnown); a run cut off at the block
+    // limit never has one.
+    void setTimeline(std::shared_ptr<const Timeline> timeline, bool totalKnown = true);
     const std::shared_ptr<const Timeline>& timeline() const { return m_timeline; }
     std::int64_t position() const { return m_position; }
     void setPosition(std::int64_t block);
@@ -51,6 +54,7 @@ private:
     void showPosition();
 
     std::shared_ptr<const Timeline> m_timeline;
+    bool m_totalKnown = true;
     std::int64_t m_position = 0;
     QSlider* m_slider = nullptr;
     QToolButton* m_back = nullptr;
@@ -63,5 +67,9 @@ private:
     double m_clock = 0.0;           // the machine's seconds while playing
     std::int64_t m_clockBlock = 0;  // the position the clock was last set to
 };
+
+// Whether the run has one cycle time: not one that never ends, nor one that
+// cuts at F0, whose time the summary, the timeline and the sheet cannot tell.
+bool cycleTimeKnown(const check::CheckResult& result);
 
 }  // namespace tesmara::ui

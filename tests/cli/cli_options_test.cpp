@@ -35,13 +35,40 @@ TEST(CliOptions, HelpAndVersionGoToStandardOutput) {
 
 // A value each option takes, so that only the command's own answer is seen.
 const std::map<std::string_view, std::string_view> kSamples = {
-    {"--safe-height", "5"},        {"--work-offset", "G54"}, {"--holes", "/no/such.csv"},
-    {"--dxf", "/no/such.dxf"},     {"--diameter", "6"},      {"--bolt-circle", "0,0,50,4"},
-    {"--grid", "0,0,10,10,2,2"},   {"--thread", "M10"},      {"-o", "/no/such/dir/a.svg"},
-    {"--rapid-rate", "1000"},      {"--block-limit", "10"},  {"--reference-z", "50"},
-    {"--start", "0,0,100"},        {"--compare", "exact"},   {"--tool-table", "/no/such"},
-    {"--var", "500=1.5"},          {"--lang", "en"},         {"--machine", "/no/such"},
-    {"--stock", "0,0,10,10,0,-5"}, {"--cell", "0.5"},        {"--to-block", "1"},
+    {"--safe-height", "5"},
+    {"--work-offset", "G54"},
+    {"--holes", "/no/such.csv"},
+    {"--dxf", "/no/such.dxf"},
+    {"--diameter", "6"},
+    {"--bolt-circle", "0,0,50,4"},
+    {"--grid", "0,0,10,10,2,2"},
+    {"--thread", "M10"},
+    {"-o", "/no/such/dir/a.svg"},
+    {"--rapid-rate", "1000"},
+    {"--block-limit", "10"},
+    {"--reference-z", "50"},
+    {"--start", "0,0,100"},
+    {"--compare", "exact"},
+    {"--tool-table", "/no/such"},
+    {"--var", "500=1.5"},
+    {"--lang", "en"},
+    {"--machine", "/no/such"},
+    {"--stock", "0,0,10,10,0,-5"},
+    {"--cell", "0.5"},
+    {"--to-block", "1"},
+    {"--port", "/no/such/tty"},
+    {"--preset", "pc-8n1"},
+    {"--baud", "4800"},
+    {"--data-bits", "8"},
+    {"--parity", "odd"},
+    {"--stop-bits", "1"},
+    {"--flow", "rts"},
+    {"--eob", "lf"},
+    {"--feed", "0"},
+    {"--timeout", "1"},
+    {"--from-block", "2"},
+    {"--family", "o4"},
+    {"--memory", "64"},
 };
 
 // Every command accepts exactly the options the table gives it.
@@ -53,6 +80,10 @@ TEST(CliOptions, EachCommandTakesTheOptionsOfTheTable) {
         {cli::Command::Plot, {"plot", "/no/such/file.nc"}},
         {cli::Command::Sheet, {"sheet", "/no/such/file.nc"}},
         {cli::Command::Simulate, {"simulate", "/no/such/file.nc"}},
+        {cli::Command::Send, {"send", "/no/such/file.nc"}},
+        {cli::Command::Receive, {"receive"}},
+        {cli::Command::Dnc, {"dnc", "/no/such/file.nc"}},
+        {cli::Command::Card, {"card", "/no/such/file.nc"}},
     };
     for (const auto& [command, start] : commands) {
         for (const cli::CliOption& o : cli::cliOptions()) {
@@ -62,7 +93,7 @@ TEST(CliOptions, EachCommandTakesTheOptionsOfTheTable) {
                 args.push_back(kSamples.at(o.name));
             }
             const CliRun r = runCli(args);
-            const bool takes = (o.commands & static_cast<std::uint8_t>(command)) != 0;
+            const bool takes = (o.commands & static_cast<std::uint16_t>(command)) != 0;
             EXPECT_EQ(r.err.find("unknown option") != std::string::npos, !takes)
                 << start[0] << " " << o.name << ": " << r.err;
         }

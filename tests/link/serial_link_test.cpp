@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <termios.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
@@ -299,7 +300,9 @@ long peakMemoryKb() {
 // in order, while the sender's memory stays flat. Then the same program
 // resumed at a chosen block.
 TEST(SerialLink, DripFeedsAMillionBlocksUnderFlowControl) {
-    const auto path = std::filesystem::temp_directory_path() / "tesmara-dnc-test.nc";
+    // Named for this process: another run of the tests may be at it too.
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("tesmara-dnc-test-" + std::to_string(::getpid()) + ".nc");
     constexpr int kBlocks = 1000000;
     const auto blockText = [](int i) {
         return "N" + std::to_string(i) + " G1 X" + std::to_string(i % 997) + ".5 Y-" +

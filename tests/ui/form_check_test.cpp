@@ -217,6 +217,12 @@ TEST_F(FormCheckWindow, ShopFloorSanityWarnsAndNeverBlocks) {
         const QString summary = said.join('\n');
         EXPECT_FALSE(summary.contains(QRegularExpression(QStringLiteral("[0-9]{6,} 小时"))))
             << summary.toStdString();
+        if (c.field == "feedRate" && c.typed == QStringLiteral("0")) {
+            // One answer everywhere: no cycle time, in the summary and on the timeline.
+            EXPECT_TRUE(summary.contains(QStringLiteral("加工时间未知（有进给为 0 的切削移动）")))
+                << summary.toStdString();
+            EXPECT_TRUE(summary.contains(QStringLiteral("总时间未知"))) << summary.toStdString();
+        }
         if (c.typed.size() > 10) {
             EXPECT_TRUE(summary.contains(QStringLiteral("超过 10000 小时")))
                 << summary.toStdString();
