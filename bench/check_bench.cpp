@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/cycle_time.hpp"
 #include "app/output.hpp"
 #include "check/check.hpp"
 #include "hundred_holes.hpp"
@@ -161,6 +162,25 @@ void compileManyPrograms(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(text.size());
 }
 BENCHMARK(compileManyPrograms)->Unit(benchmark::kMillisecond);
+
+// 100,000 holes of one G81 mode, a line each, as a CAM writes a drilling
+// pattern: checked and timed on the default machine.
+void hundredThousandDrilledHoles(benchmark::State& state) {
+    std::string program = "T1 M6\nM3 S2000\nG0 G43 H1 Z20.\nG99 G81 X0 Y0 Z-5. R2. F200.\n";
+    for (int i = 1; i < 100'000; ++i) {
+        program += "X" + std::to_string(i % 400) + ". Y" + std::to_string(i / 400) + ".\n";
+    }
+    program += "G80\nG0 Z50.\nM30\n";
+    for (auto _ : state) {
+        CycleTime time;
+        const check::CheckResult r = checkTimed(program, {}, MachineProfile{}, time);
+        benchmark::DoNotOptimize(r.segments.data());
+        if (r.hasError() || r.summary.moves < 400'000) {
+            state.SkipWithError("the holes were not all drilled");
+        }
+    }
+}
+BENCHMARK(hundredThousandDrilledHoles)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tesmara

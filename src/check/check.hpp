@@ -126,6 +126,9 @@ struct CheckOptions {
     std::function<void(std::string_view)> expandTo;
     // Set by another thread to stop the run soon; the result then tells so.
     const std::atomic<bool>* cancel = nullptr;
+    // mm G73 backs off after each peck, and G83 stops above the depth it
+    // reached before feeding on (the control's parameter d).
+    double peckReturn = 0.5;
     // Values #500-#999 hold when the run starts, as the machine keeps them
     // through power-off: {number, value}. Those not given start vacant.
     std::vector<std::pair<int, double>> keptVariables;

@@ -48,6 +48,7 @@ struct BlockWords {
     std::int32_t planned = 0;   // moves planned
     std::int32_t made = 0;      // of them the moves made: a line to where the tool is makes none
     Point3 axes;                // X, Y and Z as written (increments under G91, polar under G16)
+    bool cycle = false;         // a canned cycle's holes: its moves are told one by one
 };
 
 // An NC block as it takes effect: enough to write the run out again as

@@ -33,6 +33,7 @@ using link::linkText;
 constexpr int kMaxFeed = 1000;
 constexpr int kMaxTimeout = 3600;  // seconds
 constexpr std::uint64_t kMaxMemoryKb = 1u << 30;
+constexpr std::uint64_t kMaxBlock = 1000000000000;  // beyond any program
 
 // What the link commands take from their command line.
 struct LinkArgs {
@@ -125,9 +126,9 @@ public:
             parsed_.timeout = static_cast<int>(seconds.value_or(0));
             return seconds ? "" : count(1, kMaxTimeout);
         } else if (name == "--from-block") {
-            const auto block = countValue(value, 1, UINT64_MAX);
+            const auto block = countValue(value, 1, kMaxBlock);
             parsed_.fromBlock = block.value_or(1);
-            return block ? "" : count(1, UINT64_MAX);
+            return block ? "" : count(1, kMaxBlock);
         } else if (name == "--family") {
             parsed_.family = link::findCardFamily(value);
             return parsed_.family ? "" : oneOf(choices(link::cardFamilies()));

@@ -376,7 +376,9 @@ TEST(SerialLink, DripFeedsAMillionBlocksUnderFlowControl) {
         EXPECT_EQ(got.size, want.size) << "from block " << from;
         EXPECT_EQ(got.value, want.value) << "from block " << from;
         EXPECT_EQ(last.bytes, want.size);
+#ifndef __SANITIZE_ADDRESS__  // which keeps freed memory aside: its peak says nothing here
         EXPECT_LT(peakMemoryKb() - before, 4096) << "the sender's memory grew with the program";
+#endif
     }
     std::filesystem::remove(path);
 }

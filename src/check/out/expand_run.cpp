@@ -54,6 +54,13 @@ void RunWriter::command(const BlockCommand& c, const Place&) {
     // moves nowhere has no length from the assumed start: as programmed.
     // Under compensation the centre stays put, and writing the block would
     // start compensating again on top of the offset already taken out.
+    m_cycle = w.cycle;
+    m_spindle = next.spindle;
+    if (m_cycle) {
+        m_asProgrammed = false;
+        m_axes = 4;
+        return;
+    }
     m_asProgrammed = !m_centreLine || w.home;
     const bool compensated = c.first != nullptr && c.first->compensation != Compensation::Off;
     if (m_asProgrammed || (w.made == 0 && !compensated)) {
@@ -75,6 +82,25 @@ void RunWriter::move(const Segment& piece, const Place&) {
     const bool sideways = std::fabs(piece.start.x - piece.end.x) > kSame ||
                           std::fabs(piece.start.y - piece.end.y) > kSame;
     m_out.motion(written, static_cast<std::uint8_t>(m_axes | (sideways ? 3 : 0)));
+}
+
+void RunWriter::dwell(double seconds, const Place&) {
+    if (m_cycle) {
+        m_out.line("G4 X" + formatNumber(seconds, 3));
+    } else {
+        m_dwell = seconds;
+    }
+}
+
+// Only a canned cycle changes the spindle amid a block; its block's modes
+// come after its steps, the spindle as it was.
+void RunWriter::modes(const Modes& modes, const Place&) {
+    if (m_cycle && modes.spindle != m_spindle) {
+        m_spindle = modes.spindle;
+        m_out.line(modes.spindle == SpindleTurn::Stopped     ? "M5"
+                   : modes.spindle == SpindleTurn::Clockwise ? "M3"
+                                                             : "M4");
+    }
 }
 
 void RunWriter::commandDone(const Place&) {

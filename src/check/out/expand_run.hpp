@@ -15,7 +15,8 @@ namespace tesmara::check {
 // that hears commands. Each block's tool, spindle, coolant and length offset
 // words, then its motion as programmed; or, behind a ToolCentre, the tool
 // centre's pieces in place of the programmed moves, whose events come in
-// order after the pieces of the moves before them.
+// order after the pieces of the moves before them. A canned cycle is written
+// as its moves, dwells and spindle changes.
 class RunWriter final : public MoveSink {
 public:
     RunWriter(const std::function<void(std::string_view)>& sink, bool centreLine)
@@ -23,7 +24,8 @@ public:
 
     bool hearsCommands() const override { return true; }
     void command(const BlockCommand& c, const Place& p) override;
-    void dwell(double seconds, const Place&) override { m_dwell = seconds; }
+    void dwell(double seconds, const Place&) override;
+    void modes(const Modes& modes, const Place&) override;
     void move(const Segment& piece, const Place& p) override;
     // After the block's moves: a dwell, the M codes that stop.
     void commandDone(const Place& p) override;
@@ -36,7 +38,9 @@ private:
     const bool m_centreLine;
     std::uint8_t m_axes = 7;  // the axes the block commanded
     bool m_asProgrammed = false;
-    bool m_lengthComp = false;  // G43 before the block
+    bool m_cycle = false;                          // the block is a canned cycle's
+    SpindleTurn m_spindle = SpindleTurn::Stopped;  // as last written
+    bool m_lengthComp = false;                     // G43 before the block
     std::uint16_t m_mCodes = 0;
     std::optional<double> m_dwell;  // the block's G4
 };

@@ -75,7 +75,34 @@ void applyModalWords(const NcBlock& nc, const Words& words, ModalState& next) {
     }
 }
 
+// G98/G99, a canned cycle begun or ended (by G80 or a motion code, which
+// forget its hole data), and M29's rigid tapping until then.
+void applyCycleMode(const NcBlock& nc, ModalState& next) {
+    CycleMode& c = next.cycle;
+    if (nc.returnLevel >= 0) {
+        c.toInitial = nc.returnLevel == 1;
+    }
+    if (nc.cycle == 0 || nc.motion != Motion::None) {
+        c.code = 0;
+        c.given = 0;
+        c.rigid = false;
+    }
+    if (nc.cycle > 0) {
+        if (c.code == 0) {
+            c.initialZ = next.position.z;
+        }
+        c.code = nc.cycle;
+    }
+    if (hasM(nc, 29)) {
+        c.rigid = true;
+    }
+}
+
 void applyModes(const NcBlock& nc, const Words& words, ModalState& next) {
+    if (nc.cycle >= 0 || nc.returnLevel >= 0 || hasM(nc, 29) ||
+        (next.cycle.code != 0 && nc.motion != Motion::None)) [[unlikely]] {
+        applyCycleMode(nc, next);
+    }
     if (nc.motion != Motion::None) {
         next.motion = nc.motion;
     }
@@ -145,8 +172,8 @@ Planner::Planner(const CheckOptions& options, std::size_t blocks, const std::vec
                  bool listening)
     : m_options(options), m_arcSide(blocks, 0), m_kept(kept), m_listening(listening) {}
 
-bool Planner::fail(Message message, std::vector<std::string> args) {
-    m_fault = {message, std::move(args)};
+bool Planner::fail(Message message, std::vector<std::string> args, int word) {
+    m_fault = {message, std::move(args), word};
     return false;
 }
 
@@ -322,6 +349,7 @@ bool Planner::plan(const NcBlock& nc, const Words& w, int block, ModalState& nex
     applyModes(nc, w, next);
     m_settled.axes = 0;
     out.count = 0;
+    out.cycle = false;
     if (nc.home) {
         settleStart(w, true, next);
         home(w, next, out);
@@ -331,6 +359,8 @@ bool Planner::plan(const NcBlock& nc, const Words& w, int block, ModalState& nex
         next.shift.x = w.has(Address::X) ? w[Address::X] : next.shift.x;
         next.shift.y = w.has(Address::Y) ? w[Address::Y] : next.shift.y;
         next.shift.z = w.has(Address::Z) ? w[Address::Z] : next.shift.z;
+    } else if (next.cycle.code != 0) [[unlikely]] {
+        return cycle(w, next, out);
     } else {
         const bool arc = next.motion == Motion::ArcCw || next.motion == Motion::ArcCcw;
         const std::uint16_t centre = bit(Address::I) | bit(Address::J) | bit(Address::R);

@@ -12,6 +12,26 @@
 
 namespace tesmara::check {
 
+// A canned cycle's mode and the hole data it keeps from block to block until
+// G80 or a motion code ends it.
+struct CycleMode {
+    int code = 0;           // 0 none, else the cycle's G code (73..89)
+    bool toInitial = true;  // G98 (the initial level), G99 (the R level)
+    bool rigid = false;     // M29 since the cycle mode last ended
+    double initialZ = 0.0;  // where Z stood as the cycle mode began
+    // As written: absolute under G90, increments under G91.
+    double r = 0.0;
+    double z = 0.0;
+    double q = 0.0;
+    double p = 0.0;
+    std::uint8_t given = 0;  // which of R, Z, Q and P: kCycleR...
+};
+
+constexpr std::uint8_t kCycleR = 1;
+constexpr std::uint8_t kCycleZ = 2;
+constexpr std::uint8_t kCycleQ = 4;
+constexpr std::uint8_t kCycleP = 8;
+
 // The modal state; a block builds the next one apart and commits it when
 // its checks pass.
 struct ModalState {
@@ -32,6 +52,7 @@ struct ModalState {
     SpindleTurn spindle = SpindleTurn::Stopped;
     int selectedTool = 0;
     int tool = 0;
+    CycleMode cycle;
 };
 
 // The modes as listeners see them.
@@ -58,10 +79,24 @@ inline int whole(double v) {
     return static_cast<int>(std::lround(std::clamp(v, -1e9, 1e9)));
 }
 
-// A block's moves, at most two (a reference return goes via a point).
+// One step of a canned cycle: a move, a dwell, or the spindle turning
+// another way (stopped also for an oriented stop) from here on.
+struct CycleStep {
+    enum class Kind : std::uint8_t { Move, Dwell, Spindle };
+    Kind kind = Kind::Move;
+    bool inHole = false;  // past the way to the hole's R level
+    SpindleTurn spindle = SpindleTurn::Stopped;
+    double seconds = 0.0;
+    Segment move;
+};
+
+// A block's moves, at most two (a reference return goes via a point), or a
+// canned cycle's steps.
 struct Planned {
     Segment moves[2];
     int count = 0;
+    bool cycle = false;
+    std::vector<CycleStep> steps;
 };
 
 // X and Y of the start that a block made known: the moves made before it
@@ -98,13 +133,14 @@ public:
     Point3 origin(const ModalState& state) const;
 
 private:
+    bool cycle(const Words& words, ModalState& next, Planned& out);
     bool arc(const Words& words, const ModalState& next, int block, Segment& arc);
     bool centreByRadius(const Words& words, bool clockwise, bool circle, Segment& arc);
     bool keepsItsSign(const Words& words, const Segment& arc, bool circle, int block);
     Point3 target(const Words& words, const ModalState& next) const;
     void home(const Words& words, const ModalState& next, Planned& out) const;
     void settleStart(const Words& words, bool home, ModalState& next);
-    bool fail(Message message, std::vector<std::string> args = {});
+    bool fail(Message message, std::vector<std::string> args = {}, int word = -1);
 
     const CheckOptions& m_options;
     std::vector<std::int8_t> m_arcSide;  // per block, which side of its centre an arc started

@@ -81,7 +81,7 @@ inline constexpr AddressInfo kAddressInfo[] = {
     {Address::X, true},  {Address::Y, true},  {Address::Z, true},  {Address::I, true},
     {Address::J, true},  {Address::R, true},  {Address::F, false}, {Address::S, false},
     {Address::T, false}, {Address::D, false}, {Address::H, false}, {Address::P, false},
-    {Address::L, false},
+    {Address::L, false}, {Address::Q, true},  {Address::K, false},
 };
 static_assert(indexedByKey(kAddressInfo, &AddressInfo::address, kAddressCount),
               "one row per address, indexed by it");

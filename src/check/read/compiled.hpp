@@ -77,16 +77,16 @@ struct Operand {
 };
 
 // The addresses an NC block may carry, in this order in its words.
-enum class Address : std::uint8_t { X, Y, Z, I, J, R, F, S, T, D, H, P, L };
-constexpr int kAddressCount = 13;
-constexpr std::string_view kAddressLetters = "XYZIJRFSTDHPL";
+enum class Address : std::uint8_t { X, Y, Z, I, J, R, F, S, T, D, H, P, L, Q, K };
+constexpr int kAddressCount = 15;
+constexpr std::string_view kAddressLetters = "XYZIJRFSTDHPLQK";
 
 constexpr std::uint16_t bit(Address a) {
     return std::uint16_t(1u << static_cast<int>(a));
 }
 
 // The M codes this check runs; a block keeps them as one bit each.
-inline constexpr int kMCodes[] = {0, 1, 2, 3, 4, 5, 6, 8, 9, 30, 98, 99};
+inline constexpr int kMCodes[] = {0, 1, 2, 3, 4, 5, 6, 8, 9, 30, 98, 99, 29};
 
 constexpr std::uint16_t mBit(int code) {
     for (std::size_t i = 0; i < std::size(kMCodes); ++i) {
@@ -113,6 +113,8 @@ struct NcBlock {
     bool home = false;              // G28
     bool dwell = false;             // G4: P in ms or X in seconds, no move
     bool localShift = false;        // G52
+    std::int8_t cycle = -1;         // G80 0, else the canned cycle's G code (G73..G89)
+    std::int8_t returnLevel = -1;   // G98 1 (the initial level), G99 0 (the R level)
     std::uint16_t mCodes = 0;       // mBit of each M code
     std::uint16_t wordMask = 0;
     std::int32_t firstWord = 0;  // the first of the block's words, in address order

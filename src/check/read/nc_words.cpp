@@ -20,6 +20,8 @@ enum class Group : std::uint8_t {
     WorkOffset,
     Cycle,
     FeedMode,
+    ReturnLevel,
+    Units,
 };
 
 // What a non-modal G code does in its block.
@@ -69,13 +71,28 @@ constexpr GCode kGCodes[] = {
     {90, Group::Distance, 1},
     {91, Group::Distance, 0},
     {94, Group::FeedMode, 0},
+    {73, Group::Cycle, 73},
+    {74, Group::Cycle, 74},
+    {76, Group::Cycle, 76},
+    {81, Group::Cycle, 81},
+    {82, Group::Cycle, 82},
+    {83, Group::Cycle, 83},
+    {84, Group::Cycle, 84},
+    {85, Group::Cycle, 85},
+    {86, Group::Cycle, 86},
+    {87, Group::Cycle, 87},
+    {88, Group::Cycle, 88},
+    {89, Group::Cycle, 89},
+    {98, Group::ReturnLevel, 1},
+    {99, Group::ReturnLevel, 0},
+    {21, Group::Units, 0},  // millimetres, as the check reads every program
 };
 
 // The M codes this check runs, with their group: two of one group in a block
 // are an alarm on the control, and a flow code (stop, end, call, return)
 // stands alone among M codes. Up to three M codes a block, as a control with
 // several M codes a block enabled (parameter 3404#7, M3B) takes them.
-enum class MGroup : std::uint8_t { Flow, Spindle, ToolChange, Coolant };
+enum class MGroup : std::uint8_t { Flow, Spindle, ToolChange, Coolant, RigidTap };
 
 struct MCode {
     int number;
@@ -83,9 +100,10 @@ struct MCode {
 };
 
 constexpr MCode kMCodeGroups[] = {
-    {0, MGroup::Flow},    {1, MGroup::Flow},    {2, MGroup::Flow},       {3, MGroup::Spindle},
-    {4, MGroup::Spindle}, {5, MGroup::Spindle}, {6, MGroup::ToolChange}, {8, MGroup::Coolant},
-    {9, MGroup::Coolant}, {30, MGroup::Flow},   {98, MGroup::Flow},      {99, MGroup::Flow},
+    {0, MGroup::Flow},      {1, MGroup::Flow},    {2, MGroup::Flow},       {3, MGroup::Spindle},
+    {4, MGroup::Spindle},   {5, MGroup::Spindle}, {6, MGroup::ToolChange}, {8, MGroup::Coolant},
+    {9, MGroup::Coolant},   {30, MGroup::Flow},   {98, MGroup::Flow},      {99, MGroup::Flow},
+    {29, MGroup::RigidTap},
 };
 
 constexpr int kMaxMCodes = 3;
@@ -132,9 +150,15 @@ void applyGCode(const GCode& g, NcBlock& nc) {
              : g.value == value(Once::Dwell) ? nc.dwell
                                              : nc.localShift) = true;
             break;
-        case Group::Plane:
         case Group::Cycle:
+            nc.cycle = g.value;
+            break;
+        case Group::ReturnLevel:
+            nc.returnLevel = g.value;
+            break;
+        case Group::Plane:
         case Group::FeedMode:
+        case Group::Units:
             break;
     }
 }
@@ -160,7 +184,11 @@ void readGCode(LineReader& reader, int col, NcBlock& nc, unsigned& groups) {
         reader.failAt(n == 18 || n == 19 ? Message::PlaneNotSupported : Message::GCodeNotSupported,
                       col, {std::to_string(n)});
     }
-    const unsigned groupBit = 1u << static_cast<int>(it->group);
+    // A canned cycle is a motion of its own: beside G0..G3 it conflicts, as
+    // beside G80 or another cycle; G80 G0 is the usual way out of a cycle.
+    const bool cycle = it->group == Group::Cycle && it->value != 0;
+    const unsigned groupBit =
+        (1u << static_cast<int>(it->group)) | (cycle ? 1u << static_cast<int>(Group::Motion) : 0u);
     if (groups & groupBit) {
         reader.failAt(Message::ModalConflict, col, {std::to_string(n)});
     }
@@ -256,9 +284,9 @@ void warnBareNumbers(const NcWords& nc, const WordWarning& warn) {
 }
 
 // Words no code of the block takes: I, J and R beside G0 or G1, P without
-// M98, M99 or G4, L without M98, and beside G4 every axis but X. Which of
-// them a control ignores and which it alarms on differs; either way the
-// program does not mean what it says.
+// M98, M99 or G4, L without M98, Q and K beside G0..G3, and beside G4 every
+// axis but X. Which of them a control ignores and which it alarms on
+// differs; either way the program does not mean what it says.
 void warnUnusedWords(const NcWords& nc, const WordWarning& warn) {
     const auto tell = [&](Address a, Message message, std::vector<std::string> args) {
         const int i = static_cast<int>(a);
@@ -271,6 +299,11 @@ void warnUnusedWords(const NcWords& nc, const WordWarning& warn) {
                 tell(a, Message::UnusedWord, {});
             }
         }
+    }
+    // A canned cycle takes R, P, Q, K and L; its later blocks, which name
+    // no cycle, may carry them too.
+    if (nc.cycle > 0) {
+        return;
     }
     const bool straight = nc.motion == Motion::Rapid || nc.motion == Motion::Linear;
     for (const Address a : {Address::I, Address::J, Address::R}) {
@@ -285,6 +318,11 @@ void warnUnusedWords(const NcWords& nc, const WordWarning& warn) {
     }
     if ((nc.wordMask & bit(Address::L)) && !call) {
         tell(Address::L, Message::UnusedWord, {});
+    }
+    for (const Address a : {Address::Q, Address::K}) {
+        if ((nc.wordMask & bit(a)) && nc.motion != Motion::None) {
+            tell(a, Message::UnusedWord, {});
+        }
     }
 }
 

@@ -25,6 +25,7 @@ inline double orZero(double v) {
 struct Fault {
     Message message = Message::Overflow;
     std::vector<std::string> args;
+    int word = -1;  // the Address of the word at fault, -1 when the whole block is meant
 };
 
 // Runs expression code over the flat variable array. On a fault it sets

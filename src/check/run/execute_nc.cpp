@@ -34,7 +34,8 @@ BlockCommand commandOf(const NcBlock& nc, const Words& w, const ModalState& next
              nc.home,
              planned.count,
              made,
-             {written(Address::X), written(Address::Y), written(Address::Z)}},
+             {written(Address::X), written(Address::Y), written(Address::Z)},
+             planned.cycle},
             planned.count > 0 ? &planned.moves[0] : nullptr};
 }
 
@@ -73,7 +74,9 @@ bool Machine::executeNc(const Block& block) {
         m_audience.settle(settled);
     }
     if (!sound) {
-        return error(m_planner.fault().message, m_planner.fault().args);
+        const Fault& f = m_planner.fault();
+        return error(f.message, f.args,
+                     f.word >= 0 ? m_text.column(nc, static_cast<Address>(f.word)) : 0);
     }
     const double pause = nc.dwell ? dwellSeconds(w) : 0.0;
     if (pause < 0.0) {
@@ -117,6 +120,9 @@ inline bool Machine::apply(const Block& block, const NcBlock& nc, const Words& w
     for (int i = 0; i < m_planned.count; ++i) {
         account(block, m_planned.moves[i], squared[i]);
     }
+    if (m_planned.cycle) [[unlikely]] {
+        applyCycle(block);
+    }
     if (!std::isfinite(sum.feedLength + sum.rapidLength + sum.cycleSeconds)) {
         // The totals before the block are given back when its moves overflow them.
         sum.feedLength = feed;
@@ -145,7 +151,7 @@ inline bool Machine::apply(const Block& block, const NcBlock& nc, const Words& w
 
 // One planned move: made unless it is a line that goes nowhere, and told to
 // the run's own listeners and the caller's.
-inline void Machine::account(const Block& block, Segment& s, double squared) {
+inline void Machine::account(const Block& block, Segment& s, double squared, bool warn) {
     if (!makes(s, squared)) {
         return;
     }
@@ -156,9 +162,45 @@ inline void Machine::account(const Block& block, Segment& s, double squared) {
     m_lastMove = at;
     m_store.move(s, at);
     m_totals.move(s, at);
-    m_moveWarnings.move(s, at);
+    if (warn) [[likely]] {
+        m_moveWarnings.move(s, at);
+    }
     if (m_audience.listening()) [[unlikely]] {
         m_audience.now().move(s, at);
+    }
+}
+
+// A canned cycle's steps in their order: its moves, its dwells, and its
+// spindle stops and reversals, which listeners hear as passing modes. The
+// rapids inside a hole (retracts, the way back to a peck's depth, shifts)
+// are the cycle's own, not rapids into the work; the way to R is warned about.
+void Machine::applyCycle(const Block& block) {
+    for (CycleStep& step : m_planned.steps) {
+        const Place at = place(block);
+        switch (step.kind) {
+            case CycleStep::Kind::Move: {
+                const Segment& s = step.move;
+                const double dx = s.end.x - s.start.x;
+                const double dy = s.end.y - s.start.y;
+                const double dz = s.end.z - s.start.z;
+                account(block, step.move, dx * dx + dy * dy + dz * dz,
+                        !step.inHole || s.kind == MoveKind::Feed);
+                break;
+            }
+            case CycleStep::Kind::Dwell:
+                m_totals.dwell(step.seconds, at);
+                if (m_audience.listening()) {
+                    m_audience.now().dwell(step.seconds, at);
+                }
+                break;
+            case CycleStep::Kind::Spindle:
+                if (m_audience.listening()) {
+                    Modes modes = modesOf(*m_state);
+                    modes.spindle = step.spindle;
+                    m_audience.now().modes(modes, at);
+                }
+                break;
+        }
     }
 }
 

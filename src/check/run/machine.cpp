@@ -115,11 +115,11 @@ void Machine::run() {
                                       : EndReason::Error,
                    sum.blocksExecuted);
 }
-bool Machine::error(Message message, std::vector<std::string> args) {
+bool Machine::error(Message message, std::vector<std::string> args, int column) {
     const Block& b = m_text.blocks[m_pc];
     m_result.summary.endless = codeOf(message) == Code::BlockLimit;
-    m_result.diagnostics.push_back(
-        makeDiagnostic(message, m_text.programs[b.program].number, b.line, 0, std::move(args)));
+    m_result.diagnostics.push_back(makeDiagnostic(message, m_text.programs[b.program].number,
+                                                  b.line, column, std::move(args)));
     m_running = false;
     return false;
 }

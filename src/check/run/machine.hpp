@@ -39,14 +39,15 @@ private:
     bool readWords(const NcBlock& nc, Words& words);
     bool apply(const Block& block, const NcBlock& nc, const Words& words, double dwell,
                const double* squaredLengths);
-    void account(const Block& block, Segment& segment, double squaredLength);
+    void account(const Block& block, Segment& segment, double squaredLength, bool warn = true);
+    void applyCycle(const Block& block);
     bool assign(const Block& block);
     bool jump(const Block& block, const Operand& label);
     bool call(const Words& words);
     bool giveBack(const Words& words);
     bool flow(const NcBlock& nc, const Words& words);
     bool fault(Message otherwise, std::vector<std::string> args = {});
-    bool error(Message message, std::vector<std::string> args = {});
+    bool error(Message message, std::vector<std::string> args = {}, int column = 0);
     void finish();
     Place place(const Block& block) const {
         return {m_text.programs[block.program].number, block.line,

@@ -56,6 +56,9 @@ constexpr CodeInfo kCodes[] = {
     {Code::StoredVariableVacant, Severity::Warning, "stored-variable-vacant"},
     {Code::GotoIntoLoop, Severity::Warning, "goto-into-loop"},
     {Code::ArcEndOffCircle, Severity::Error, "arc-end-off-circle"},
+    {Code::CycleWordMissing, Severity::Error, "cycle-word-missing"},
+    {Code::CycleBottomAboveR, Severity::Error, "cycle-bottom-above-r"},
+    {Code::CycleSpindleStopped, Severity::Error, "cycle-spindle-stopped"},
 };
 
 static_assert(indexedByKey(kCodes, &CodeInfo::code, kCodeCount), "one row per code, indexed by it");

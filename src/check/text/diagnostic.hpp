@@ -57,12 +57,15 @@ enum class Code {
     StoredVariableVacant,
     GotoIntoLoop,
     ArcEndOffCircle,
+    CycleWordMissing,
+    CycleBottomAboveR,
+    CycleSpindleStopped,
 };
 
 // A row of the message catalogs (check/messages.hpp).
 enum class Message : int;
 
-constexpr int kCodeCount = static_cast<int>(Code::ArcEndOffCircle) + 1;
+constexpr int kCodeCount = static_cast<int>(Code::CycleSpindleStopped) + 1;
 
 Severity severityOf(Code code);
 

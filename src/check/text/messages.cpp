@@ -129,6 +129,13 @@ constexpr MessageInfo kMessages[] = {
     {Message::DwellPWithPoint, Code::Syntax, 1},
     {Message::DwellTwice, Code::Syntax, 0},
     {Message::DwellNegative, Code::OutOfRange, 1},
+    {Message::CycleNeedsWord, Code::CycleWordMissing, 2},
+    {Message::CyclePeckNotPositive, Code::OutOfRange, 2},
+    {Message::CycleBottomAboveR, Code::CycleBottomAboveR, 3},
+    {Message::BackBoreBelowR, Code::CycleBottomAboveR, 3},
+    {Message::CycleSpindleStopped, Code::CycleSpindleStopped, 1},
+    {Message::CycleRepeatOutOfRange, Code::OutOfRange, 1},
+    {Message::CycleTooManyPecks, Code::OutOfRange, 3},
 };
 
 static_assert(indexedByKey(kMessages, &MessageInfo::message, kMessageCount),

@@ -129,9 +129,16 @@ enum class Message : int {
     DwellPWithPoint,
     DwellTwice,
     DwellNegative,
+    CycleNeedsWord,
+    CyclePeckNotPositive,
+    CycleBottomAboveR,
+    BackBoreBelowR,
+    CycleSpindleStopped,
+    CycleRepeatOutOfRange,
+    CycleTooManyPecks,
 };
 
-constexpr int kMessageCount = static_cast<int>(Message::DwellNegative) + 1;
+constexpr int kMessageCount = static_cast<int>(Message::CycleTooManyPecks) + 1;
 
 // The code a message reports and how many arguments its templates take.
 Code codeOf(Message message);

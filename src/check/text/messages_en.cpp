@@ -183,6 +183,17 @@ constexpr Row kEnglish[] = {
      "G4 {0}: P counts whole milliseconds and takes no decimal point (X gives seconds)"},
     {Message::DwellTwice, "G4 with both P and X: give the dwell once"},
     {Message::DwellNegative, "a dwell of {0} s is negative"},
+    {Message::CycleNeedsWord, "G{0} without {1}: the canned cycle has no hole to make without it"},
+    {Message::CyclePeckNotPositive, "G{0}: the peck depth Q{1} must be above 0"},
+    {Message::CycleBottomAboveR,
+     "G{0}: the hole's bottom Z{1} lies above the R level {2}; the control raises an alarm"},
+    {Message::BackBoreBelowR,
+     "G{0}: the top of the back bore Z{1} lies below the R level {2} where it starts; the "
+     "control raises an alarm"},
+    {Message::CycleSpindleStopped,
+     "G{0} with the spindle stopped: start it with M3 or M4 first (or M29 S for rigid tapping)"},
+    {Message::CycleRepeatOutOfRange, "the canned cycle's repeat count {0} is outside 0 to 9999"},
+    {Message::CycleTooManyPecks, "G{0}: pecks of Q{1} come to more than {2} in this block"},
 };
 
 static_assert(indexedByKey(kEnglish, &Row::message, kMessageCount),

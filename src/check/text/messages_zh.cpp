@@ -147,6 +147,14 @@ constexpr Row kChinese[] = {
     {Message::DwellPWithPoint, "G4 {0}：P 以整毫秒计，不能带小数点（秒数请用 X）"},
     {Message::DwellTwice, "G4 同时有 P 和 X：暂停时间只能给一次"},
     {Message::DwellNegative, "暂停 {0} 秒是负数"},
+    {Message::CycleNeedsWord, "G{0} 缺少 {1}：固定循环没有它就无法加工孔"},
+    {Message::CyclePeckNotPositive, "G{0} 的每次切深 Q{1} 必须大于 0"},
+    {Message::CycleBottomAboveR, "G{0} 的孔底 Z{1} 高于 R 点 {2}：系统会报警"},
+    {Message::BackBoreBelowR, "G{0} 的背镗终点 Z{1} 低于其起点 R 点 {2}：系统会报警"},
+    {Message::CycleSpindleStopped,
+     "G{0} 执行时主轴没有转动：请先用 M3 或 M4 启动主轴（刚性攻丝用 M29 S）"},
+    {Message::CycleRepeatOutOfRange, "固定循环的重复次数 {0} 超出 0 到 9999"},
+    {Message::CycleTooManyPecks, "G{0}：每次切深 Q{1} 使这一段的啄钻超过 {2} 次"},
 };
 
 static_assert(indexedByKey(kChinese, &Row::message, kMessageCount),

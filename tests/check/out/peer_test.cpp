@@ -219,6 +219,61 @@ TEST_F(Peer, PolarIncrementsStepAsRs274sPolarWords) {
     }
 }
 
+void expectSameMoves(const std::vector<Move>& ours, const std::vector<Move>& theirs,
+                     const std::string& what) {
+    ASSERT_EQ(ours.size(), theirs.size()) << what;
+    for (std::size_t i = 0; i < ours.size(); ++i) {
+        EXPECT_TRUE(ours[i].kind == theirs[i].kind && same(ours[i].end, theirs[i].end))
+            << what << ", move " << i << ": checker " << describe(ours[i]) << ", rs274 "
+            << describe(theirs[i]);
+    }
+}
+
+// Canned cycles as the checker runs them, and as it expands them to plain
+// moves, against rs274's own cycles. rs274's dwell P is in seconds (also
+// G4's, where we write X), its repeat count is L, G86 wants its P, its pecks
+// come back by 0.010 inch, and its G89 feeds out to the return level where
+// the Fanuc-style control feeds to R only: G89 is compared under G99.
+TEST_F(Peer, CannedCyclesMoveAsRs274s) {
+    struct Case {
+        const char* ours;
+        const char* theirs;  // empty: the same text
+    } const cases[] = {
+        {"G98 G81 X10. Y10. Z-5. R2. F100.\nX20.\nY20.", ""},
+        {"G99 G81 X10. Y10. Z-5. R2. F100.\nX20.\nY20.", ""},
+        {"G99 G82 X10. Y10. Z-5. R2. P500 F100.\nX20.", "G99 G82 X10 Y10 Z-5 R2 P0.5 F100\nX20"},
+        {"G98 G83 X10. Y10. Z-7. R2. Q2.5 F100.\nX20.", ""},
+        {"G99 G73 X10. Y10. Z-7. R2. Q2.5 F100.\nX20.", ""},
+        {"G98 G85 X10. Y10. Z-5. R2. F100.\nX20.", ""},
+        {"G99 G86 X10. Y10. Z-5. R2. F100.\nX20.", "G99 G86 X10 Y10 Z-5 R2 P0 F100\nX20"},
+        {"G99 G89 X10. Y10. Z-5. R2. P300 F100.", "G99 G89 X10 Y10 Z-5 R2 P0.3 F100"},
+        {"G91 G98 G81 X10. Y5. Z-7. R-18. K3 F100.", "G91 G98 G81 X10 Y5 Z-7 R-18 L3 F100"},
+        {"G91 G99 G83 X10. Z-7. R-18. Q3. K2 F100.", "G91 G99 G83 X10 Z-7 R-18 Q3 L2 F100"},
+    };
+    constexpr double kRs274PeckReturn = 0.254;
+    const Point3 start{0, 0, 20};
+    for (const Case& c : cases) {
+        CheckOptions options;
+        options.start = start;
+        options.peckReturn = kRs274PeckReturn;
+        std::string expanded;
+        options.expandTo = [&expanded](std::string_view piece) { expanded.append(piece); };
+        const std::string program = std::string("M3 S1000\n") + c.ours + "\nG80\nM30\n";
+        const CheckResult r = checkProgram(program, options);
+        ASSERT_FALSE(r.hasError()) << c.ours << ": " << renderMessage(r.diagnostics.front());
+        const std::vector<Move> ours = checkerMoves(r, start);
+        const std::string preamble = "G21 G90 G0 X0 Y0 Z20\nM3 S1000\n";
+        const std::string theirs = *c.theirs != '\0' ? c.theirs : c.ours;
+        expectSameMoves(ours, canonicalMoves(runRs274(preamble + theirs + "\nG80\nM2\n"), start),
+                        c.ours);
+        std::string body = expanded.substr(expanded.find("G90 G17 G94"));
+        body = body.substr(0, body.rfind('%'));
+        body = std::regex_replace(body, std::regex("G4 X"), "G4 P");
+        expectSameMoves(ours, canonicalMoves(runRs274(preamble + body), start),
+                        std::string("expanded ") + c.ours);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Operations, Peer, testing::ValuesIn(typicalCases()), [](const auto& info) {
     std::string name = info.param;
     std::replace(name.begin(), name.end(), '-', '_');

@@ -35,7 +35,7 @@ const DiagnosticCase kCases[] = {
     {Code::Syntax, "G1 X. F100.\n", 1, 5, "number is missing"},
     {Code::Syntax, "G1 X1. \xe4\xb8\x80\n", 1, 8, "the character '一' cannot stand in a program"},
     {Code::DecimalComma, "#1=1\nG1 X12,5 F100.\n", 2, 7, "decimal point"},
-    {Code::UnknownAddress, "G1 K5.\n", 1, 4, "address K"},
+    {Code::UnknownAddress, "G1 E5.\n", 1, 4, "address E"},
     {Code::RepeatedAddress, "G1 X1. X2.\n", 1, 8, "X appears twice"},
     {Code::ModalConflict, "G0 G1 X1.\n", 1, 4, "G1 conflicts"},
     {Code::BracketsUnbalanced, "#1=[1+2\n", 1, 4, "never closed"},
@@ -105,6 +105,12 @@ const DiagnosticCase kCases[] = {
      "10 mm off its circle"},
     {Code::GotoIntoLoop, "#1=0\nGOTO5\nWHILE[#1LT2] DO1\nN5 #1=#1+1\nEND1\n", 2, 0,
      "GOTO5 jumps into the body"},
+    {Code::CycleWordMissing, std::string(kReady) + "G99 G81 X10. Y10. Z-5. F100.\n", 3, 0,
+     "G81 without R"},
+    {Code::CycleBottomAboveR, std::string(kReady) + "G99 G81 X10. Y10. Z-5. R-8. F100.\n", 3, 19,
+     "bottom Z-5 lies above the R level -8"},
+    {Code::CycleSpindleStopped, "G43 H1 Z50.\nM5\nG98 G83 X10. Z-5. R2. Q2. F100.\n", 3, 0,
+     "G83 with the spindle stopped"},
 };
 
 class Diagnostics : public testing::TestWithParam<DiagnosticCase> {};
