@@ -44,9 +44,16 @@ constexpr TextRow<ImportError> kTexts[] = {
      "块“{0}”嵌套太深或嵌套了自己"},
     {ImportError::FileTooLarge, "the file is larger than {0} MB", "文件大于 {0} MB"},
     {ImportError::OutOfRange, "'{0}' is beyond ±1000000", "“{0}”超出 ±1000000"},
+    {ImportError::LineTooLong, "the line is longer than {0} characters, the most read",
+     "这一行超过 {0} 个字符（读取的上限）"},
+    {ImportError::NoHoles, "the file gives no holes", "文件中没有孔"},
+    {ImportError::TiltedCircle,
+     "{0} lies in a plane tilted from XY (its extrusion direction is not along "
+     "Z): not read",
+     "{0} 所在的平面与 XY 平面不平行（拉伸方向不沿 Z 轴），没有读取"},
 };
 
-static_assert(rowsIndexedByKey(kTexts, static_cast<std::size_t>(ImportError::OutOfRange) + 1),
+static_assert(rowsIndexedByKey(kTexts, static_cast<std::size_t>(ImportError::TiltedCircle) + 1),
               "one row per import error, indexed by it");
 
 }  // namespace
@@ -58,7 +65,7 @@ std::string_view importProblemTemplate(ImportError error, Language language) {
 std::string importProblemReason(const ImportProblem& problem, Language language) {
     const std::string detail = problem.error == ImportError::FileUnreadable
                                    ? systemReason(problem.systemError, language)
-                                   : shownText(problem.detail);
+                                   : shownPiece(problem.detail);
     const std::string args[] = {detail};
     return fillTemplate(importProblemTemplate(problem.error, language), args);
 }

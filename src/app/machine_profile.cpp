@@ -211,8 +211,8 @@ std::string profileValueProblem(const MachineProfileRead& read, Language languag
             ? read.field + (language == Language::Chinese ? "（" : " (") +
                   std::string(language == Language::Chinese ? field->chinese : field->english) +
                   (language == Language::Chinese ? "）" : ")")
-            : read.field;
-    const std::string args[] = {named, read.value, third};
+            : shownPiece(read.field);
+    const std::string args[] = {named, shownPiece(read.value), third};
     return fillTemplate(textOf(kTexts, read.error, language), args);
 }
 

@@ -51,6 +51,7 @@ std::optional<FileFailure> readSettingsFile(const fs::path& path, std::string& b
         case FileReadError::NotPlainFile:  // swapped since the look
             return FileFailure{FileRefusal::NotRegular, {}};
         case FileReadError::TooLarge:
+        case FileReadError::LineTooLong:  // no line limit is asked for
             return failureOf(std::errc::file_too_large);
         case FileReadError::Unreadable:
             break;

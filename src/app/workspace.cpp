@@ -344,15 +344,45 @@ WorkspaceFolder checkedFolder(const fs::path& folder) {
     return {folder, std::move(error)};
 }
 
-// A private folder in the shared temporary folder.
-WorkspaceFolder platformDefault() {
-    std::error_code ec;
-    const fs::path folder = fs::temp_directory_path(ec) / ("tesmara-" + userName());
+// The folder made for this user alone when it is not there yet; then
+// checked as any workspace folder.
+WorkspaceFolder madeFolder(const fs::path& folder) {
     if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
         return {folder, workspaceText(WorkspaceMessage::CannotCreateFolder,
                                       {pathText(folder), errnoReason()})};
     }
     return checkedFolder(folder);
+}
+
+fs::path homeFolder() {
+    if (const auto home = environmentText("HOME"); home && fs::path(*home).is_absolute()) {
+        return utf8Path(*home);
+    }
+    const passwd* user = getpwuid(geteuid());
+    return user != nullptr && user->pw_dir != nullptr ? fs::path(user->pw_dir) : fs::path();
+}
+
+// A folder no other user can make first (as anyone can a name in /tmp, and
+// so block every start): in the session's own runtime folder, which the
+// system makes for this user alone, else in the user's home, where the
+// base directories the XDG rules name are made as they would be.
+WorkspaceFolder platformDefault() {
+    const auto runtime = environmentText("XDG_RUNTIME_DIR");
+    if (runtime && fs::path(*runtime).is_absolute() && !unsafeFolder(utf8Path(*runtime))) {
+        return madeFolder(utf8Path(*runtime) / "tesmara");
+    }
+    const fs::path home = homeFolder();
+    if (home.empty()) {
+        std::error_code ec;
+        return madeFolder(fs::temp_directory_path(ec) / ("tesmara-" + userName()));
+    }
+    for (const fs::path& base : {home / ".local", home / ".local" / "state"}) {
+        if (mkdir(base.c_str(), 0700) != 0 && errno != EEXIST) {
+            return {base, workspaceText(WorkspaceMessage::CannotCreateFolder,
+                                        {pathText(base), errnoReason()})};
+        }
+    }
+    return madeFolder(home / ".local" / "state" / "tesmara");
 }
 
 #endif

@@ -71,7 +71,8 @@ private:
 };
 
 // The workspace folder: TESMARA_WORKSPACE when set, else the platform's
-// default (made private to the user where the system is shared).
+// default, made private to the user where the system is shared: on Linux
+// $XDG_RUNTIME_DIR/tesmara, else ~/.local/state/tesmara.
 struct WorkspaceFolder {
     std::filesystem::path folder;
     std::optional<std::string> error;  // the folder must not be used

@@ -167,9 +167,9 @@ std::vector<std::string> writeWorkspaceList(const Workspace& workspace, const Wo
     };
     for (const auto& [path, bytes] : files) {
         if (const auto failure = writeFileAtomically(path, bytes)) {
-            errors.push_back(
-                workspaceText(WorkspaceMessage::CannotWrite,
-                              {pathText(path), failureReason(*failure, kDesktopLanguage)}));
+            errors.push_back(workspaceText(
+                WorkspaceMessage::CannotWrite,
+                {shownText(pathText(path)), failureReason(*failure, kDesktopLanguage)}));
             break;  // the main file never calls a subprogram that was not written
         }
     }

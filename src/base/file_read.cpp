@@ -1,6 +1,13 @@
 #include "base/file_read.hpp"
 
+#include <algorithm>
 #include <cerrno>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace tesmara {
 
@@ -13,10 +20,56 @@ std::error_code systemError() {
 }
 
 FileReadFailure failure(FileReadError kind, std::error_code error = {}) {
-    return {kind, error};
+    return {kind, error, 0};
 }
 
+// What may be read: a plain file, a FIFO when the caller takes one.
+bool readable(fs::file_type type, const FileReadLimits& limits) {
+    return type == fs::file_type::regular || (!limits.plainFileOnly && type == fs::file_type::fifo);
+}
+
+#ifdef _WIN32
+std::FILE* openFile(const fs::path& path, const FileReadLimits&, bool&) {
+    return ::_wfopen(path.c_str(), L"rb");
+}
+#else
+// Opened without waiting when only plain files are read, so a FIFO swapped
+// in since the look is refused instead of waited on; `refused` when what was
+// opened may not be read.
+std::FILE* openFile(const fs::path& path, const FileReadLimits& limits, bool& refused) {
+    const int fd =
+        ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (limits.plainFileOnly ? O_NONBLOCK : 0));
+    struct stat info {};
+    if (fd < 0 || ::fstat(fd, &info) != 0) {
+        return nullptr;
+    }
+    const fs::file_type opened = S_ISREG(info.st_mode)    ? fs::file_type::regular
+                                 : S_ISFIFO(info.st_mode) ? fs::file_type::fifo
+                                                          : fs::file_type::unknown;
+    refused = !readable(opened, limits);
+    std::FILE* file = refused ? nullptr : ::fdopen(fd, "rb");
+    if (file == nullptr) {
+        ::close(fd);
+    }
+    return file;
+}
+#endif
+
 }  // namespace
+
+std::size_t firstLongLine(std::string_view bytes, std::size_t longest) {
+    std::size_t line = 1;
+    for (std::size_t start = 0; start < bytes.size(); ++line) {
+        const std::size_t end = std::min(bytes.find('\n', start), bytes.size());
+        std::size_t length = end - start;
+        length -= length > 0 && bytes[end - 1] == '\r' ? 1 : 0;
+        if (length > longest) {
+            return line;
+        }
+        start = end + 1;
+    }
+    return 0;
+}
 
 std::error_code readWholeStream(std::FILE* stream, std::string& bytes, std::uintmax_t largest) {
     char buffer[65536];
@@ -41,7 +94,7 @@ std::optional<FileReadFailure> readWholeFile(const fs::path& path, std::string& 
                        std::make_error_code(std::errc::is_a_directory));
     }
     const bool known = !ec && type != fs::file_type::not_found;
-    if (limits.plainFileOnly && known && type != fs::file_type::regular) {
+    if (known && !readable(type, limits)) {
         return failure(FileReadError::NotPlainFile);
     }
     const std::uintmax_t size =
@@ -50,11 +103,11 @@ std::optional<FileReadFailure> readWholeFile(const fs::path& path, std::string& 
         return failure(FileReadError::TooLarge);
     }
     errno = 0;
-#ifdef _WIN32
-    std::FILE* file = ::_wfopen(path.c_str(), L"rb");
-#else
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-#endif
+    bool refused = false;
+    std::FILE* file = openFile(path, limits, refused);
+    if (refused) {
+        return failure(FileReadError::NotPlainFile);
+    }
     if (file == nullptr) {
         return failure(FileReadError::Unreadable, systemError());
     }
@@ -66,7 +119,13 @@ std::optional<FileReadFailure> readWholeFile(const fs::path& path, std::string& 
     if (bytes.size() > limits.largest) {
         return failure(FileReadError::TooLarge);
     }
-    return error ? std::optional(failure(FileReadError::Unreadable, error)) : std::nullopt;
+    if (error) {
+        return failure(FileReadError::Unreadable, error);
+    }
+    if (const std::size_t line = firstLongLine(bytes, limits.longestLine)) {
+        return FileReadFailure{FileReadError::LineTooLong, {}, line};
+    }
+    return std::nullopt;
 }
 
 }  // namespace tesmara

@@ -29,4 +29,13 @@ std::optional<double> finiteNumber(std::string_view text, PlusSign plus) {
     return value;
 }
 
+bool numberBeyondRange(std::string_view text, PlusSign plus) {
+    double value = 0.0;
+    if (!number_read::dropPlus(text, plus) || text.empty()) {
+        return false;
+    }
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc::result_out_of_range && end == text.data() + text.size();
+}
+
 }  // namespace tesmara

@@ -33,6 +33,10 @@ std::optional<double> slowPlainDecimal(std::string_view digits);
 // anything else (blanks, "inf", "1,5", out of range).
 std::optional<double> finiteNumber(std::string_view text, PlusSign plus = PlusSign::Refused);
 
+// Whether `text` is written as finiteNumber takes a number but lies beyond
+// what a double holds ("1e999", "1e-999"): out of range, not "not a number".
+bool numberBeyondRange(std::string_view text, PlusSign plus = PlusSign::Refused);
+
 // A whole number that is all of `text` and fits T; nothing for anything else.
 template <std::integral T>
 std::optional<T> wholeNumber(std::string_view text, PlusSign plus = PlusSign::Refused) {

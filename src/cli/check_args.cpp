@@ -170,6 +170,29 @@ bool parseCheckArgs(Command command, std::span<const std::string_view> args, Che
     return true;
 }
 
+namespace {
+
+// Why a file was not read, or the limit it passes.
+std::string readFailureText(const FileReadFailure& failure, const FileReadLimits& limits,
+                            Language language) {
+    switch (failure.kind) {
+        case FileReadError::NotPlainFile:
+            return failure.error ? systemReason(failure.error, language)
+                                 : cliText(CliText::NotRegularInput, language);
+        case FileReadError::TooLarge:
+            return cliText(CliText::InputTooLarge, language,
+                           {std::to_string(limits.largest >> 20)});
+        case FileReadError::LineTooLong:
+            return cliText(CliText::LineTooLong, language,
+                           {std::to_string(failure.line), std::to_string(limits.longestLine)});
+        case FileReadError::Unreadable:
+            break;
+    }
+    return systemReason(failure.error, language);
+}
+
+}  // namespace
+
 bool loadToolTable(std::string_view command, CheckArgs& parsed, std::ostream& err) {
     if (parsed.toolTable.empty()) {
         return true;
@@ -180,14 +203,15 @@ bool loadToolTable(std::string_view command, CheckArgs& parsed, std::ostream& er
         return false;
     }
     std::string text;
-    if (!readInput(command, parsed.toolTable, text, err, parsed.language)) {
+    if (!readInput(command, parsed.toolTable, text, err, parsed.language, kTableLimits)) {
         return false;
     }
     check::ToolTableRead read = check::parseToolTable(text);
     if (!read.ok()) {
         err << "tesmara-cli " << command << ": "
             << cliText(CliText::ToolTableLine, parsed.language,
-                       {parsed.toolTable, std::to_string(read.line), read.reason(parsed.language)})
+                       {shownText(parsed.toolTable), std::to_string(read.line),
+                        read.reason(parsed.language)})
             << "\n";
         return false;
     }
@@ -204,12 +228,12 @@ bool loadMachineProfile(std::string_view command, CheckArgs& parsed, std::ostrea
         return false;
     }
     std::string text;
-    if (!readInput(command, parsed.machine, text, err, parsed.language)) {
+    if (!readInput(command, parsed.machine, text, err, parsed.language, kTableLimits)) {
         return false;
     }
     const MachineProfileRead read = parseMachineProfile(text);
     if (!read.ok()) {
-        err << "tesmara-cli " << command << ": " << parsed.machine << ", "
+        err << "tesmara-cli " << command << ": " << shownText(parsed.machine) << ", "
             << profileProblemText(read, parsed.language) << "\n";
         return false;
     }
@@ -218,23 +242,33 @@ bool loadMachineProfile(std::string_view command, CheckArgs& parsed, std::ostrea
 }
 
 bool readInput(std::string_view command, const std::string& input, std::string& text,
-               std::ostream& err, Language language) {
+               std::ostream& err, Language language, const FileReadLimits& limits) {
     text.clear();
     const bool standardInput = input == "-";
-    std::error_code error;
+    std::optional<FileReadFailure> failure;
     if (standardInput) {
-        error = readWholeStream(stdin, text);
-    } else if (const auto failure = readWholeFile(utf8Path(input), text)) {
-        error = failure->error;
+        const std::error_code error = readWholeStream(stdin, text, limits.largest);
+        if (error == std::errc::file_too_large) {
+            failure = FileReadFailure{FileReadError::TooLarge, {}, 0};
+        } else if (error) {
+            failure = FileReadFailure{FileReadError::Unreadable, error, 0};
+        } else if (const std::size_t line = firstLongLine(text, limits.longestLine)) {
+            failure = FileReadFailure{FileReadError::LineTooLong, {}, line};
+        }
+    } else {
+        failure = readWholeFile(utf8Path(input), text, limits);
     }
-    if (error) {
-        const std::string name = standardInput ? cliText(CliText::StandardInput, language) : input;
-        const std::string reason = systemReason(error, language);
-        err << "tesmara-cli " << command << ": "
-            << cliText(CliText::CannotRead, language, {name, reason}) << "\n";
-        return false;
+    if (!failure) {
+        return true;
     }
-    return true;
+    text.clear();
+    const std::string name =
+        standardInput ? cliText(CliText::StandardInput, language) : shownText(input);
+    err << "tesmara-cli " << command << ": "
+        << cliText(CliText::CannotRead, language,
+                   {name, readFailureText(*failure, limits, language)})
+        << "\n";
+    return false;
 }
 
 }  // namespace tesmara::cli

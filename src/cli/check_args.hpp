@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "app/machine_profile.hpp"
+#include "base/file_read.hpp"
 #include "check/check.hpp"
 #include "cli/options.hpp"
 #include "program/language.hpp"
@@ -38,8 +39,15 @@ bool loadToolTable(std::string_view command, CheckArgs& parsed, std::ostream& er
 // the file, the line, the field and the reason told) when it cannot be used.
 bool loadMachineProfile(std::string_view command, CheckArgs& parsed, std::ostream& err);
 
-// The whole input as bytes; false (with the reason told) when it cannot be read.
+// What a program to check may be: a plain file, a pipe or standard input,
+// within sizes no program for a machine comes near.
+inline constexpr FileReadLimits kProgramLimits = {false, 256u << 20, 1u << 20};
+// A tool table or a machine profile: a plain file of short lines.
+inline constexpr FileReadLimits kTableLimits = {true, 1u << 20, 4096};
+
+// The whole input as bytes; false (with the file, and the reason or the
+// limit it passes, told) when it cannot be read.
 bool readInput(std::string_view command, const std::string& input, std::string& text,
-               std::ostream& err, Language language);
+               std::ostream& err, Language language, const FileReadLimits& limits = kProgramLimits);
 
 }  // namespace tesmara::cli

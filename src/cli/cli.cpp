@@ -79,7 +79,7 @@ int emit(std::string_view bytes, std::string_view path, Language language, std::
     if (const auto failure = writeFileAtomically(utf8Path(path), bytes)) {
         err << "tesmara-cli: "
             << cliText(CliText::CannotWrite, language,
-                       {std::string(path), failureReason(*failure, language)})
+                       {shownText(path), failureReason(*failure, language)})
             << "\n";
         return kFailure;
     }

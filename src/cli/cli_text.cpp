@@ -24,6 +24,12 @@ constexpr TextRow<CliText> kRows[] = {
     {CliText::OutOfMemory,
      "out of memory: the input is too large for this machine; nothing more was done",
      "内存不足：输入对本机来说太大，命令已停止"},
+    {CliText::NotRegularInput, "it is not a regular file (a device, a socket or the like)",
+     "这不是普通文件（是设备、套接字之类）"},
+    {CliText::InputTooLarge, "it is larger than {0} MB, the most read",
+     "文件大于 {0} MB（读取的上限）"},
+    {CliText::LineTooLong, "line {0} is longer than {1} characters, the most read",
+     "第 {0} 行超过 {1} 个字符（读取的上限）"},
 };
 
 static_assert(rowsIndexedByKey(kRows, kCliTextCount), "one row per text, indexed by it");

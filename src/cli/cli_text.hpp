@@ -24,9 +24,12 @@ enum class CliText {
     VariableVacant,   // the value of a vacant variable
     NoVariables,      // none set yet
     OutOfMemory,      // the command stopped: its input is too large for this machine
+    NotRegularInput,  // the reason in CannotRead for a device, socket or the like
+    InputTooLarge,    // {0} the most MB read
+    LineTooLong,      // {0} the line, {1} the most characters in a line
 };
 
-constexpr int kCliTextCount = static_cast<int>(CliText::OutOfMemory) + 1;
+constexpr int kCliTextCount = static_cast<int>(CliText::LineTooLong) + 1;
 
 std::string_view cliTemplate(CliText text, Language language);
 std::string cliText(CliText text, Language language, const std::vector<std::string>& args = {});

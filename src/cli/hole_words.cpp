@@ -20,7 +20,7 @@ bool tellProblems(const HoleImport& read, std::string_view file, Language langua
                   std::ostream& err) {
     for (const auto* list : {&read.notes, &read.problems}) {
         for (const ImportProblem& problem : *list) {
-            err << kPrefix << file;
+            err << kPrefix << shownText(file);
             if (problem.line > 0) {
                 err << ":" << problem.line;
             }
@@ -128,11 +128,18 @@ bool applyHoleWord(const HoleWord& word, const Operation& op, FieldValues& field
     std::optional<std::vector<HolePoint>> points;
     if (word.kind == HoleWord::Kind::Csv || word.kind == HoleWord::Kind::Dxf) {
         std::optional<double> diameter;
-        if (word.diameter && !(diameter = parseNumber(*word.diameter))) {
-            err << kPrefix
-                << usageText(UsageText::DiameterNotNumber, language, {shownText(*word.diameter)})
-                << "\n";
-            return false;
+        if (word.diameter) {
+            diameter = parseNumber(*word.diameter);
+            const bool outOfRange = diameter ? *diameter <= 0.0 || *diameter > kLargestCoordinate
+                                             : numberOutOfRange(*word.diameter);
+            if (!diameter || outOfRange) {
+                err << kPrefix
+                    << usageText(
+                           outOfRange ? UsageText::DiameterRange : UsageText::DiameterNotNumber,
+                           language, {shownPiece(*word.diameter)})
+                    << "\n";
+                return false;
+            }
         }
         const HoleImport read = word.kind == HoleWord::Kind::Csv
                                     ? readHoleCsvFile(utf8Path(word.value), op)

@@ -194,6 +194,10 @@ constexpr TextRow<UsageText> kTexts[] = {
      "holes can be added only in the multi-hole operations; {0} is a single operation",
      "只有多孔操作可以添加孔；{0} 是单个操作"},
     {UsageText::DiameterNotNumber, "--diameter '{0}' is not a number", "--diameter “{0}”不是数字"},
+    {UsageText::DiameterRange,
+     "--diameter '{0}' is out of range: it takes a diameter above 0 and at "
+     "most 1000000",
+     "--diameter “{0}”超出范围：直径须大于 0、不超过 1000000"},
 };
 
 static_assert(rowsIndexedByKey(kTexts, kUsageTextCount), "one row per text, indexed by it");

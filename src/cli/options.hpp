@@ -69,9 +69,10 @@ enum class UsageText {
     ThreadUnknown,      // {0} the value
     HolesSingle,        // {0} the operation
     DiameterNotNumber,  // {0} the value
+    DiameterRange,      // {0} the value
 };
 
-constexpr int kUsageTextCount = static_cast<int>(UsageText::DiameterNotNumber) + 1;
+constexpr int kUsageTextCount = static_cast<int>(UsageText::DiameterRange) + 1;
 
 std::string usageText(UsageText text, Language language,
                       std::initializer_list<std::string> args = {});

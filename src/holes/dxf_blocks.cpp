@@ -1,9 +1,11 @@
 #include "holes/dxf_blocks.hpp"
 
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 #include <set>
 
+#include "base/number_read.hpp"
 #include "holes/coordinate_text.hpp"
 
 namespace tesmara {
@@ -112,8 +114,11 @@ void Placer::placeAll(const std::vector<DxfEntity>& items, const Affine& where, 
 }
 
 void Placer::placeCircle(const DxfEntity& circle, const Affine& where, int line) {
+    if (!circle.alongZ()) {
+        return problem(line, ImportError::TiltedCircle, circle.tiltText());
+    }
     if (circle.radius <= 0.0) {
-        return problem(line, ImportError::BadRadius, coordinateText(circle.radius));
+        return problem(line, ImportError::BadRadius, messageNumberText(circle.radius));
     }
     if (!where.keepsCircles()) {
         return problem(line, ImportError::UnevenScale, {});
@@ -135,6 +140,9 @@ void Placer::placeInsert(const DxfEntity& insert, const Affine& where, int depth
     if (depth >= kDeepest) {
         return problem(insert.line, ImportError::BlockNesting, insert.name);
     }
+    if (!insert.alongZ()) {
+        return problem(insert.line, ImportError::TiltedCircle, insert.tiltText());
+    }
     for (long row = 0; row < std::max(insert.rows, 1L); ++row) {
         for (long column = 0; column < std::max(insert.columns, 1L); ++column) {
             if (stopped() || m_work > kMostWork) {
@@ -153,7 +161,11 @@ void DxfEntity::take(const DxfPair& pair) {
         if (const auto value = dxfReal(pair.value)) {
             into = *value;
         } else if (!problem) {
-            problem = ImportProblem{pair.line, ImportError::NotANumber, std::string(pair.value)};
+            const bool number = finiteNumber(pair.value, PlusSign::Taken) ||
+                                numberBeyondRange(pair.value, PlusSign::Taken);
+            problem =
+                ImportProblem{pair.line, number ? ImportError::OutOfRange : ImportError::NotANumber,
+                              std::string(pair.value)};
         }
     };
     const auto integer = [&](long& into) {
@@ -174,6 +186,12 @@ void DxfEntity::take(const DxfPair& pair) {
             break;
         case 20:
             real(y);
+            break;
+        case 210:
+            real(normalX);
+            break;
+        case 220:
+            real(normalY);
             break;
         case 230:
             real(normalZ);
@@ -221,6 +239,20 @@ void DxfEntity::take(const DxfPair& pair) {
 bool DxfEntity::fullCircle() const {
     const double sweep = std::fmod(std::abs(endAngle - startAngle), kFullTurn);
     return sweep <= kAngleTolerance || kFullTurn - sweep <= kAngleTolerance;
+}
+
+bool DxfEntity::alongZ() const {
+    constexpr double kTolerance = 1e-9;
+    const double length = std::hypot(normalX, normalY, normalZ);
+    return length > 0.0 && std::hypot(normalX, normalY) <= kTolerance * length;
+}
+
+std::string DxfEntity::tiltText() const {
+    char text[96];
+    std::snprintf(text, sizeof text, "%s (%.4g, %.4g, %.4g)",
+                  kind == Kind::Insert ? "INSERT" : (kind == Kind::Arc ? "ARC" : "CIRCLE"), normalX,
+                  normalY, normalZ);
+    return text;
 }
 
 DxfCircles placeCircles(const DxfDrawing& drawing, const std::atomic<bool>* cancel) {

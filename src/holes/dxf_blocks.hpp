@@ -25,6 +25,8 @@ struct DxfEntity {
     double radius = 0.0;
     double startAngle = 0.0;  // degrees
     double endAngle = 0.0;
+    double normalX = 0.0;  // the extrusion direction: its plane's normal
+    double normalY = 0.0;
     double normalZ = 1.0;  // below zero: seen from below, X mirrored
     bool paperSpace = false;
     std::string name;  // of the block defined or placed
@@ -39,6 +41,11 @@ struct DxfEntity {
 
     void take(const DxfPair& pair);
     bool fullCircle() const;
+    // Drawn in a plane parallel to XY, seen from above or below: else a
+    // circle is an ellipse seen from above, and no hole.
+    bool alongZ() const;
+    // The entity and its extrusion direction, for the message.
+    std::string tiltText() const;
 };
 
 struct DxfBlock {

@@ -93,7 +93,7 @@ std::optional<HolePoint> readRow(const std::vector<std::string>& cells, const Co
         const std::string cell = i < cells.size() ? cells[i] : std::string();
         if (name == kCoordX || name == kCoordY) {
             const auto value = parseNumber(cell);
-            if (value && std::abs(*value) > kLargestCoordinate) {
+            if (value ? std::abs(*value) > kLargestCoordinate : numberOutOfRange(cell)) {
                 problems.push_back({line, ImportError::OutOfRange, cell});
                 return std::nullopt;
             }
@@ -145,6 +145,9 @@ HoleImport readHoleCsv(std::string_view text, const Operation& op) {
         if (auto point = readRow(cells, *columns, line, result.problems)) {
             result.points.push_back(std::move(*point));
         }
+    }
+    if (result.points.empty() && result.problems.empty()) {
+        result.problems.push_back({0, ImportError::NoHoles, {}});
     }
     return result;
 }

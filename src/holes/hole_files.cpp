@@ -14,14 +14,17 @@ namespace {
 
 constexpr double kDiameterTolerance = 0.0005;
 
-// Drawings beyond this are refused before they are read into memory.
-constexpr std::uintmax_t kLargestDrawing = 256u << 20;
+// Files beyond these are refused before they are read into memory, and so
+// are lines no drawing or hole list has (a DXF line is a group code or a
+// value of at most a few hundred characters).
+constexpr FileReadLimits kDrawingLimits = {true, 256u << 20, 65536};
+constexpr FileReadLimits kHoleListLimits = {true, 64u << 20, 4096};
 
 // The whole file, or why not in `problem`.
 std::optional<std::string> readBytes(const std::filesystem::path& path, ImportProblem& problem,
-                                     std::uintmax_t largest = UINTMAX_MAX) {
+                                     const FileReadLimits& limits) {
     std::string bytes;
-    const auto failure = readWholeFile(path, bytes, {true, largest});
+    const auto failure = readWholeFile(path, bytes, limits);
     if (!failure) {
         return bytes;
     }
@@ -30,7 +33,11 @@ std::optional<std::string> readBytes(const std::filesystem::path& path, ImportPr
             problem = {0, ImportError::NotRegularFile, {}};
             break;
         case FileReadError::TooLarge:
-            problem = {0, ImportError::FileTooLarge, std::to_string(largest >> 20)};
+            problem = {0, ImportError::FileTooLarge, std::to_string(limits.largest >> 20)};
+            break;
+        case FileReadError::LineTooLong:
+            problem = {static_cast<int>(failure->line), ImportError::LineTooLong,
+                       std::to_string(limits.longestLine)};
             break;
         case FileReadError::Unreadable:
             problem = {0, ImportError::FileUnreadable, {}, failure->error};
@@ -43,7 +50,7 @@ std::optional<std::string> readBytes(const std::filesystem::path& path, ImportPr
 
 HoleImport readHoleCsvFile(const std::filesystem::path& path, const Operation& op) {
     ImportProblem problem;
-    const auto bytes = readBytes(path, problem);
+    const auto bytes = readBytes(path, problem, kHoleListLimits);
     if (bytes) {
         return readHoleCsv(*bytes, op);
     }
@@ -54,7 +61,7 @@ HoleImport readHoleCsvFile(const std::filesystem::path& path, const Operation& o
 
 DxfCircles readDxfFile(const std::filesystem::path& path, const std::atomic<bool>* cancel) {
     ImportProblem problem;
-    const auto bytes = readBytes(path, problem, kLargestDrawing);
+    const auto bytes = readBytes(path, problem, kDrawingLimits);
     return bytes ? readDxfCircles(*bytes, cancel) : DxfCircles{{}, {problem}, {}};
 }
 
@@ -65,7 +72,7 @@ HoleImport dxfHoles(const DxfCircles& drawing, std::optional<double> diameter,
         if (std::abs(circle.x) > kLargestCoordinate || std::abs(circle.y) > kLargestCoordinate) {
             const double beyond = std::abs(circle.x) > kLargestCoordinate ? circle.x : circle.y;
             result.problems.push_back(
-                {circle.line, ImportError::OutOfRange, coordinateText(beyond)});
+                {circle.line, ImportError::OutOfRange, messageNumberText(beyond)});
         } else if (!diameter || std::abs(circle.diameter - *diameter) <= kDiameterTolerance) {
             HolePoint point{
                 coordinateText(circle.x), coordinateText(circle.y), {}, circle.diameter};
@@ -76,9 +83,9 @@ HoleImport dxfHoles(const DxfCircles& drawing, std::optional<double> diameter,
         }
     }
     if (result.points.empty() && result.problems.empty()) {
-        result.problems.push_back(
-            diameter ? ImportProblem{0, ImportError::NoCircleOfDiameter, coordinateText(*diameter)}
-                     : ImportProblem{0, ImportError::NoCircles, {}});
+        result.problems.push_back(diameter ? ImportProblem{0, ImportError::NoCircleOfDiameter,
+                                                           messageNumberText(*diameter)}
+                                           : ImportProblem{0, ImportError::NoCircles, {}});
     }
     return result;
 }

@@ -35,6 +35,9 @@ enum class ImportError {
     BlockNesting,        // detail: the block nested too deep, or in itself
     FileTooLarge,        // detail: the largest size in MB
     OutOfRange,          // detail: the number, beyond what a hole may be
+    LineTooLong,         // detail: the most characters a line may have
+    NoHoles,             // a file that gives no hole at all
+    TiltedCircle,        // detail: the entity and its extrusion direction, not along Z
 };
 
 // No hole lies farther from the origin than this (mm); a larger number is a

@@ -2,6 +2,8 @@
 
 #include <bitset>
 
+#include "base/utf8.hpp"
+
 namespace tesmara {
 
 namespace {
@@ -49,14 +51,28 @@ bool placeholdersMatch(std::string_view pattern, int count) {
 }
 
 std::string shownText(std::string_view text) {
+    return shownPiece(text, text.size());
+}
+
+std::string shownPiece(std::string_view text, std::size_t most) {
+    constexpr char kHex[] = "0123456789ABCDEF";
     std::string shown;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f) {
-            constexpr char kHex[] = "0123456789ABCDEF";
-            shown += {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xf]};
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < text.size(); ++characters) {
+        if (characters == most) {
+            return shown + "…";
+        }
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const Utf8Char c = utf8CharAt(text, i);
+        if (byte >= 0x20 && byte != 0x7f && c.length > 0 && (c.code < 0x80 || c.code > 0x9f)) {
+            shown.append(text.substr(i, c.length));
+            i += c.length;
+        } else if (c.length == 2) {  // C1
+            shown += {'\\', 'u', '0', '0', kHex[c.code >> 4], kHex[c.code & 0xf]};
+            i += 2;
         } else {
-            shown += c;
+            shown += {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xf]};
+            ++i;
         }
     }
     return shown;

@@ -17,10 +17,16 @@ enum class Language { English, Chinese };
 // placeholder without an argument stays as written, so a faulty row shows.
 std::string fillTemplate(std::string_view pattern, std::span<const std::string> args);
 
-// Text from a file or from the operator as it may be shown in a message:
-// control characters (an ESC that would clear the terminal, a line break) as
-// \xNN.
+// Text from a file or from the operator (a file name too) as it may be shown
+// in a message on a terminal or in a dialog: C0 control characters (an ESC
+// that would clear the terminal, a line break), DEL and bytes that are no
+// UTF-8 character as \xNN, C1 control characters (U+009B, a terminal's CSI)
+// as \u00NN; every other character as it is.
 std::string shownText(std::string_view text);
+
+// At most the first `most` characters of `text`, shown as shownText shows
+// them, and "…" when there were more: a bad cell quoted in a message.
+std::string shownPiece(std::string_view text, std::size_t most = 48);
 
 // True when `pattern` uses exactly the placeholders {0}..{count-1}, each at
 // least once, and no other: what catalog tests hold every row to.

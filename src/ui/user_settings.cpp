@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "app/output.hpp"
+#include "app/run_folders.hpp"
 #include "app/settings_file.hpp"
 #include "app/system_reasons.hpp"
 
@@ -26,11 +27,19 @@ QString reasonText(const FileFailure& failure) {
     return QString::fromStdString(failureReason(failure, Language::Chinese));
 }
 
+// The template of the run's private folder, once the folders that killed
+// runs left are gone.
+QString copiesFolderTemplate() {
+    const QString temporary = QDir::tempPath();
+    removeFoldersOfEndedRuns(utf8Path(temporary.toStdString()));
+    return temporary + QLatin1Char('/') + QString::fromStdString(runFolderTemplate());
+}
+
 // A private folder for the copies Qt parses, for the whole run. Every copy
 // takes a new name: Qt caches a parsed file by its name and would not see a
 // change that keeps the size within the same millisecond.
 QString newCopyPath() {
-    static QTemporaryDir folder;
+    static QTemporaryDir folder(copiesFolderTemplate());
     static std::atomic<int> next{0};
     return folder.isValid() ? folder.filePath(QStringLiteral("settings-%1.ini").arg(next++))
                             : QString();

@@ -169,20 +169,36 @@ TEST_F(WorkspaceTest, StartThatCannotKeepTheProgramsResetsNothing) {
 }
 
 #ifndef _WIN32
-TEST_F(WorkspaceTest, FolderFromTheEnvironmentOrPrivateInTheTemporaryFolder) {
-    const char* before = std::getenv("TMPDIR");
-    ::setenv("TMPDIR", m_folder.c_str(), 1);
+// Where no other user can make the folder first: the session's runtime
+// folder when it is this user's alone, else the home's state folder.
+TEST_F(WorkspaceTest, FolderFromTheEnvironmentOrPrivateToTheUser) {
+    const std::string before[] = {
+        std::getenv("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "",
+        std::getenv("HOME") ? std::getenv("HOME") : ""};
     ::setenv(kWorkspaceFolderVariable, (m_folder / "chosen").c_str(), 1);
     EXPECT_EQ(findWorkspaceFolder().folder, m_folder / "chosen");
-
     ::unsetenv(kWorkspaceFolderVariable);
+
+    const fs::path runtime = m_folder / "run";
+    const fs::path home = m_folder / "home";
+    fs::create_directories(runtime);
+    fs::create_directories(home);
+    ::chmod(runtime.c_str(), 0700);
+    ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    ::setenv("HOME", home.c_str(), 1);
+    EXPECT_EQ(findWorkspaceFolder().folder, runtime / "tesmara");
+    ::chmod(runtime.c_str(), 0777);  // not the session's own: passed over
+    EXPECT_EQ(findWorkspaceFolder().folder, home / ".local" / "state" / "tesmara");
+    ::unsetenv("XDG_RUNTIME_DIR");
+
     const WorkspaceFolder made = findWorkspaceFolder();
     ASSERT_FALSE(made.error) << *made.error;
-    EXPECT_EQ(made.folder.parent_path(), m_folder);
-    EXPECT_TRUE(made.folder.filename().string().starts_with("tesmara-"));
+    EXPECT_EQ(made.folder, home / ".local" / "state" / "tesmara");
     struct stat info {};
-    ASSERT_EQ(::stat(made.folder.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    for (const fs::path& folder : {made.folder, made.folder.parent_path()}) {
+        ASSERT_EQ(::stat(folder.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0700u) << folder;
+    }
     EXPECT_FALSE(findWorkspaceFolder().error);  // found again on the next start
 
     // A folder that another user could plant files in is refused, not repaired.
@@ -213,10 +229,9 @@ TEST_F(WorkspaceTest, FolderFromTheEnvironmentOrPrivateInTheTemporaryFolder) {
         EXPECT_NE(refused.error->find("不安全"), std::string::npos);
     }
 
-    if (before != nullptr) {
-        ::setenv("TMPDIR", before, 1);
-    } else {
-        ::unsetenv("TMPDIR");
+    for (int i = 0; i < 2; ++i) {
+        const char* name = i == 0 ? "XDG_RUNTIME_DIR" : "HOME";
+        before[i].empty() ? ::unsetenv(name) : ::setenv(name, before[i].c_str(), 1);
     }
 }
 #endif

@@ -86,6 +86,26 @@ TEST_F(FileRead, PipeIsReadToItsEndOrRefused) {
         }
     }
 }
+
+// A device never ends: refused before a byte is read, whatever the caller
+// takes. A line longer than the caller takes is named by its number.
+TEST_F(FileRead, DevicesAndLongLinesAreRefused) {
+    std::string read;
+    for (const bool plainOnly : {true, false}) {
+        const auto device = readWholeFile("/dev/zero", read, {plainOnly});
+        ASSERT_TRUE(device);
+        EXPECT_EQ(device->kind, FileReadError::NotPlainFile);
+    }
+    const fs::path file = m_dir / "lines";
+    std::ofstream(file, std::ios::binary) << "short\r\n" << std::string(10, 'x') << "\r\nend";
+    EXPECT_EQ(readWholeFile(file, read, {true, 100, 10}), std::nullopt);
+    const auto tooLong = readWholeFile(file, read, {true, 100, 9});
+    ASSERT_TRUE(tooLong);
+    EXPECT_EQ(tooLong->kind, FileReadError::LineTooLong);
+    EXPECT_EQ(tooLong->line, 2u);
+    EXPECT_EQ(firstLongLine("ab\nabc", 2), 2u);
+    EXPECT_EQ(firstLongLine("", 0), 0u);
+}
 #endif
 
 }  // namespace

@@ -20,7 +20,7 @@ TEST(HostileValues, CoordinatesBeyondAMillionAreRefusedWithTheirLine) {
     const Case cases[] = {
         {"1000000,2", true}, {"-1000000,-1000000", true}, {"1000000.001,2", false},
         {"2,-1e7", false},   {"1e306,2", false},          {"1e308,1e308", false},
-        {"1,1e-300", true},
+        {"1,1e-300", true},  {"1e999,2", false},          {"2,-1e999", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
@@ -30,6 +30,8 @@ TEST(HostileValues, CoordinatesBeyondAMillionAreRefusedWithTheirLine) {
             ASSERT_EQ(read.problems.size(), 1u);
             EXPECT_EQ(read.problems[0].line, 2);
             EXPECT_EQ(read.problems[0].error, ImportError::OutOfRange);
+            EXPECT_NE(importProblemReason(read.problems[0], Language::English).find("beyond"),
+                      std::string::npos);
         }
     }
     DxfCircles far{{{2e6, 0.0, 10.0, 17}, {5.0, 5.0, 10.0, 25}}, {}, {}};
@@ -38,6 +40,24 @@ TEST(HostileValues, CoordinatesBeyondAMillionAreRefusedWithTheirLine) {
     ASSERT_EQ(drawing.problems.size(), 1u);
     EXPECT_EQ(drawing.problems[0].line, 17);
     EXPECT_EQ(drawing.problems[0].error, ImportError::OutOfRange);
+    // Told with a few digits, never hundreds.
+    const DxfCircles farther{{{-1e308, 0.0, 10.0, 3}}, {}, {}};
+    EXPECT_EQ(importProblemReason(dxfHoles(farther, std::nullopt).problems[0], Language::English),
+              "'-1e+308' is beyond ±1000000");
+    const DxfCircles near{{{5.0, 5.0, 10.0, 25}}, {}, {}};
+    EXPECT_EQ(dxfHoles(near, 1e308).problems.at(0).detail, "1e+308");
+}
+
+// A list that gives no hole is an error, never a program with no hole.
+TEST(HostileValues, FileWithoutHolesIsAnError) {
+    for (const char* text : {"X,Y\n", "\n\n  \n", "X,Y\n# only a comment\n", ""}) {
+        SCOPED_TRACE(text);
+        const HoleImport read = readHoleCsv(text, kMultiHole);
+        EXPECT_TRUE(read.points.empty());
+        ASSERT_EQ(read.problems.size(), 1u);
+        EXPECT_EQ(read.problems[0].error, ImportError::NoHoles);
+        EXPECT_EQ(read.problems[0].line, 0);
+    }
 }
 
 TEST(HostileValues, ControlCharactersFromFilesAreShownEscaped) {
@@ -48,8 +68,29 @@ TEST(HostileValues, ControlCharactersFromFilesAreShownEscaped) {
         EXPECT_EQ(shown.find('\x1b'), std::string::npos) << shown;
         EXPECT_NE(shown.find("\\x1B[2J\\x07name"), std::string::npos) << shown;
     }
-    EXPECT_EQ(shownText("G0 X1.\tY2.\r"), "G0 X1.\\x09Y2.\\x0D");
-    EXPECT_EQ(shownText("孔直径"), "孔直径");
+    const struct {
+        std::string text;
+        std::string shown;
+    } cases[] = {
+        {"G0 X1.\tY2.\r", "G0 X1.\\x09Y2.\\x0D"},
+        {"孔直径", "孔直径"},
+        {"a.csv\n:2: all holes OK", "a.csv\\x0A:2: all holes OK"},
+        {"\x1b]0;title\x07\x1b[2J", "\\x1B]0;title\\x07\\x1B[2J"},
+        {"\x7f", "\\x7F"},
+        {"CSI \xc2\x9b"
+         "2J, NEL \xc2\x85",
+         "CSI \\u009B2J, NEL \\u0085"},
+        {"\xc2\xa0é", "\xc2\xa0é"},  // no-break space and letters stay
+        {"\x9b"
+         "2J \xff\xc3",
+         "\\x9B2J \\xFF\\xC3"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(shownText(c.text), c.shown);
+    }
+    EXPECT_EQ(shownPiece(std::string(100, 'x'), 8), "xxxxxxxx…");
+    EXPECT_EQ(shownPiece("孔直径\n", 3), "孔直径…");
+    EXPECT_EQ(shownPiece("孔直径", 3), "孔直径");
 }
 
 }  // namespace

@@ -182,7 +182,7 @@ Point3 Planner::origin(const ModalState& state) const {
     return {offset.x + state.shift.x, offset.y + state.shift.y, offset.z + state.shift.z};
 }
 
-inline Point3 Planner::target(const Words& w, const ModalState& next) const {
+Point3 Planner::target(const Words& w, const ModalState& next) const {
     const Point3 origin = this->origin(next);
     const Point3& at = next.position;
     Point3 t = at;
