@@ -3,6 +3,7 @@
 #include <unordered_set>
 
 #include "check/read/compiled.hpp"
+#include "check/read/macro_call.hpp"
 #include "check/read/nc_words.hpp"
 #include "check/read/read_warnings.hpp"
 #include "check/read/reader.hpp"
@@ -133,6 +134,10 @@ void Compiler::compileBlock(LineReader& reader, Block& block) {
         compileAssignment(reader, block);
         return;
     }
+    if (const int call = macroCallCode(reader); call != 0) {
+        readMacroCall(reader, call, m_out, block);
+        return;
+    }
     const std::string_view word = reader.peekWord();
     if (word == "IF" || word == "GOTO" || word == "WHILE" || word == "DO" || word == "END") {
         const int col = reader.column();
@@ -151,7 +156,12 @@ void Compiler::compileBlock(LineReader& reader, Block& block) {
 
 void Compiler::compileAssignment(LineReader& reader, Block& block) {
     block.kind = block.kind == BlockKind::IfThen ? BlockKind::IfThen : BlockKind::Assign;
-    block.assignVar = reader.readTargetVariable();
+    Operand indirect;
+    block.assignVar = reader.readTargetVariable(m_out.ops, indirect);
+    if (block.assignVar < 0) {
+        block.indirect = static_cast<int>(m_out.targets.size());
+        m_out.targets.push_back(indirect);
+    }
     reader.expect('=', Message::EqualsExpected);
     block.value = reader.readExpression(m_out.ops);
     reader.skipBlanks();
@@ -264,6 +274,8 @@ void Compiler::resolveJumps() {
         }
         if (b.kind == BlockKind::Nc) {
             resolveCall(m_out, b);
+        } else if (b.kind == BlockKind::MacroCall || b.kind == BlockKind::ModalCall) {
+            resolveMacroCall(m_out, b);
         }
     }
 }

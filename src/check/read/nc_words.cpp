@@ -22,6 +22,7 @@ enum class Group : std::uint8_t {
     FeedMode,
     ReturnLevel,
     Units,
+    ModalCall,
 };
 
 // What a non-modal G code does in its block.
@@ -86,6 +87,7 @@ constexpr GCode kGCodes[] = {
     {98, Group::ReturnLevel, 1},
     {99, Group::ReturnLevel, 0},
     {21, Group::Units, 0},  // millimetres, as the check reads every program
+    {67, Group::ModalCall, 0},
 };
 
 // The M codes this check runs, with their group: two of one group in a block
@@ -156,6 +158,9 @@ void applyGCode(const GCode& g, NcBlock& nc) {
         case Group::ReturnLevel:
             nc.returnLevel = g.value;
             break;
+        case Group::ModalCall:
+            nc.endModalCall = true;
+            break;
         case Group::Plane:
         case Group::FeedMode:
         case Group::Units:
@@ -180,6 +185,9 @@ void readGCode(LineReader& reader, int col, NcBlock& nc, unsigned& groups) {
     const int n = readCodeNumber(reader, 'G');
     const auto it = std::find_if(std::begin(kGCodes), std::end(kGCodes),
                                  [n](const GCode& g) { return g.number == n; });
+    if (n == 65 || n == 66) {
+        reader.failAt(Message::MacroCallNotFirst, col, {std::to_string(n)});
+    }
     if (it == std::end(kGCodes)) {
         reader.failAt(n == 18 || n == 19 ? Message::PlaneNotSupported : Message::GCodeNotSupported,
                       col, {std::to_string(n)});

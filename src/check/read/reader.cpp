@@ -229,11 +229,14 @@ double LineReader::readNumber(bool& hadPoint) {
     return *value;
 }
 
-int LineReader::readTargetVariable() {
+int LineReader::readTargetVariable(std::vector<Op>& pool, Operand& indirect) {
     const int col = column();
     expect('#', Message::HashExpected);
     if (peek() == '[') {
-        fail(Message::IndirectAssignment);
+        std::vector<Op> ops;
+        parseBracket(ops);
+        indirect = finish(ops, pool);
+        return -1;
     }
     const int n = readInteger("#");
     if (n == 0) {

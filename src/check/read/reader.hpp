@@ -55,8 +55,9 @@ public:
                         bool& hadPoint);
     // A whole expression up to the end of the line or a closing bracket.
     Operand readExpression(std::vector<Op>& pool);
-    // #n as a target of an assignment.
-    int readTargetVariable();
+    // #n as a target of an assignment; -1 for #[e], whose number `indirect`
+    // then computes.
+    int readTargetVariable(std::vector<Op>& pool, Operand& indirect);
 
     [[noreturn]] void fail(Message message, std::vector<std::string> args = {}) const;
     [[noreturn]] void failAt(Message message, int column, std::vector<std::string> args = {}) const;

@@ -145,6 +145,15 @@ inline bool Machine::apply(const Block& block, const NcBlock& nc, const Words& w
     if (nc.mCodes & kFlowCodes) {
         return flow(nc, w);
     }
+    if (!m_modalCalls.empty()) [[unlikely]] {
+        constexpr std::uint16_t kAxes = bit(Address::X) | bit(Address::Y) | bit(Address::Z);
+        if (nc.endModalCall) {
+            m_modalCalls.pop_back();
+        } else if ((w.present & kAxes) && !nc.dwell && !nc.localShift &&
+                   m_modalCalls.back().depth == static_cast<int>(m_macroLevels.size())) {
+            return callAfterMove();
+        }
+    }
     ++m_pc;
     return true;
 }

@@ -103,7 +103,7 @@ const DiagnosticCase kCases[] = {
     // arc differs from radius to start").
     {Code::ArcEndOffCircle, std::string(kReady) + "G0 X10. Y0\nG1 F100.\nG2 X-20. Y0 I-10.\n", 5, 0,
      "10 mm off its circle"},
-    {Code::GotoIntoLoop, "#1=0\nGOTO5\nWHILE[#1LT2] DO1\nN5 #1=#1+1\nEND1\n", 2, 0,
+    {Code::GotoIntoLoop, "#1=0\nIF[#1EQ1] GOTO5\nWHILE[#1LT2] DO1\nN5 #1=#1+1\nEND1\n", 2, 0,
      "GOTO5 jumps into the body"},
     {Code::CycleWordMissing, std::string(kReady) + "G99 G81 X10. Y10. Z-5. F100.\n", 3, 0,
      "G81 without R"},
