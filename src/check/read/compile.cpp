@@ -7,6 +7,7 @@
 #include "check/read/nc_words.hpp"
 #include "check/read/read_warnings.hpp"
 #include "check/read/reader.hpp"
+#include "check/read/variables.hpp"
 
 namespace tesmara::check {
 
@@ -77,6 +78,7 @@ void Compiler::compileLine(std::string_view text, int line) {
     try {
         reader.checkBrackets();
         compileBlock(reader, block);
+        block.readsMachine = reader.readsMachine();
         reader.skipBlanks();
         if (!reader.atEnd()) {
             reader.failOnCharacter(Message::NotExpectedHere);
@@ -165,7 +167,7 @@ void Compiler::compileAssignment(LineReader& reader, Block& block) {
     reader.expect('=', Message::EqualsExpected);
     block.value = reader.readExpression(m_out.ops);
     reader.skipBlanks();
-    if (block.assignVar == kAlarmVariable) {
+    if (block.assignVar == kAlarmVariable || block.assignVar == kStopVariable) {
         block.message = static_cast<int>(m_out.messages.size());
         m_out.messages.emplace_back(reader.lastComment());
     }

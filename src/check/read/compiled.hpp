@@ -105,18 +105,20 @@ enum class Compensation : std::int8_t { Off, Left, Right };
 // words lie in CompiledText::words, their columns beside them.
 struct NcBlock {
     Motion motion = Motion::None;
-    std::int8_t absolute = -1;      // G90 1, G91 0
-    std::int8_t polar = -1;         // G16 1, G15 0
-    std::int8_t compensation = -1;  // Compensation value
-    std::int8_t lengthComp = -1;    // G43 1, G49 0
-    std::int8_t workOffset = -1;    // G54..G59 as 0..5
-    bool home = false;              // G28
-    bool dwell = false;             // G4: P in ms or X in seconds, no move
-    bool localShift = false;        // G52
-    std::int8_t cycle = -1;         // G80 0, else the canned cycle's G code (G73..G89)
-    std::int8_t returnLevel = -1;   // G98 1 (the initial level), G99 0 (the R level)
-    bool endModalCall = false;      // G67
-    std::uint16_t mCodes = 0;       // mBit of each M code
+    std::int8_t absolute = -1;        // G90 1, G91 0
+    std::int8_t polar = -1;           // G16 1, G15 0
+    std::int8_t compensation = -1;    // Compensation value
+    std::int8_t lengthComp = -1;      // G43 1, G49 0
+    std::int8_t workOffset = -1;      // G54..G59 as 0..5
+    bool home = false;                // G28
+    bool dwell = false;               // G4: P in ms or X in seconds, no move
+    bool localShift = false;          // G52
+    bool setData = false;             // G10: offsets from L, P, R and the axes, no move
+    bool machineCoordinates = false;  // G53: a rapid to machine coordinates
+    std::int8_t cycle = -1;           // G80 0, else the canned cycle's G code (G73..G89)
+    std::int8_t returnLevel = -1;     // G98 1 (the initial level), G99 0 (the R level)
+    bool endModalCall = false;        // G67
+    std::uint16_t mCodes = 0;         // mBit of each M code
     std::uint16_t wordMask = 0;
     std::int32_t firstWord = 0;  // the first of the block's words, in address order
 };
@@ -136,6 +138,7 @@ enum class BlockKind : std::uint8_t {
 
 struct Block {
     BlockKind kind = BlockKind::Invalid;
+    bool readsMachine = false;  // the machine's variables are brought up to date first
     std::int32_t line = 0;
     std::int32_t program = 0;  // index into CompiledText::programs
     std::int32_t target = -1;

@@ -26,7 +26,7 @@ enum class Group : std::uint8_t {
 };
 
 // What a non-modal G code does in its block.
-enum class Once : std::int8_t { Dwell, Home, LocalShift };
+enum class Once : std::int8_t { Dwell, Home, LocalShift, SetData, Machine };
 
 struct GCode {
     int number;
@@ -52,6 +52,8 @@ constexpr GCode kGCodes[] = {
     {2, Group::Motion, value(Motion::ArcCw)},
     {3, Group::Motion, value(Motion::ArcCcw)},
     {4, Group::NonModal, value(Once::Dwell)},
+    {10, Group::NonModal, value(Once::SetData)},
+    {53, Group::NonModal, value(Once::Machine)},
     {15, Group::Polar, 0},
     {16, Group::Polar, 1},
     {17, Group::Plane, 0},
@@ -148,9 +150,11 @@ void applyGCode(const GCode& g, NcBlock& nc) {
             nc.workOffset = g.value;
             break;
         case Group::NonModal:
-            (g.value == value(Once::Home)    ? nc.home
-             : g.value == value(Once::Dwell) ? nc.dwell
-                                             : nc.localShift) = true;
+            (g.value == value(Once::Home)      ? nc.home
+             : g.value == value(Once::Dwell)   ? nc.dwell
+             : g.value == value(Once::SetData) ? nc.setData
+             : g.value == value(Once::Machine) ? nc.machineCoordinates
+                                               : nc.localShift) = true;
             break;
         case Group::Cycle:
             nc.cycle = g.value;
@@ -312,6 +316,9 @@ void warnUnusedWords(const NcWords& nc, const WordWarning& warn) {
     // no cycle, may carry them too.
     if (nc.cycle > 0) {
         return;
+    }
+    if (nc.setData) {
+        return;  // G10 takes L, P, R and the axes as data
     }
     const bool straight = nc.motion == Motion::Rapid || nc.motion == Motion::Linear;
     for (const Address a : {Address::I, Address::J, Address::R}) {

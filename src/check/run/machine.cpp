@@ -10,6 +10,7 @@
 #include "check/path/centre_store.hpp"
 #include "check/path/circles.hpp"
 #include "check/read/read_warnings.hpp"
+#include "check/read/variables.hpp"
 #include "check/text/format.hpp"
 
 namespace tesmara::check {
@@ -52,9 +53,9 @@ Machine::Machine(const CompiledText& text, const CheckOptions& options, CheckRes
     : m_text(text),
       m_options(options),
       m_result(result),
-      m_vars(kVariableCount, vacant()),
+      m_vars(kVariableSpace, vacant()),
       m_eval(text.ops, m_vars.data(), options.comparison == Comparison::Exact),
-      m_planner(options, text.blocks.size(), result.segments, listeners != nullptr),
+      m_planner(options, text.blocks.size(), result.segments, listeners != nullptr, m_vars.data()),
       m_warnings(text, result.diagnostics),
       m_totals(result.summary, options.rapidRate),
       m_moveWarnings(m_warnings),
@@ -65,6 +66,7 @@ Machine::Machine(const CompiledText& text, const CheckOptions& options, CheckRes
     for (const auto& [number, value] : options.keptVariables) {
         m_vars[number] = value;
     }
+    setUpSystemVariables();
     if (options.start) {
         m_state->position = *options.start;
     } else {
@@ -96,6 +98,9 @@ void Machine::run() {
         if (!admit(b)) {
             break;
         }
+        if (b.readsMachine) [[unlikely]] {
+            refreshSystemVariables();
+        }
         if (m_audience.listening()) [[unlikely]] {
             m_audience.now().block(place(b));
         }
@@ -107,7 +112,7 @@ void Machine::run() {
             break;
         }
     }
-    m_result.variables.assign(m_vars.begin(), m_vars.end());
+    m_result.variables.assign(m_vars.begin(), m_vars.begin() + kVariableCount);
     const Summary& sum = m_result.summary;
     m_audience.end(m_result.cancelled ? EndReason::Cancelled
                    : sum.ended        ? EndReason::Ended
@@ -220,6 +225,9 @@ inline bool Machine::assign(const Block& b) {
     }
     if (b.indirect >= 0) {
         return assignIndirect(b, v);
+    }
+    if (b.assignVar != kAlarmVariable && !std::isinf(v)) {
+        return setSystemVariable(b, b.assignVar, v);
     }
     if (b.assignVar == kAlarmVariable) {
         const std::string& text = m_text.messages[b.message];

@@ -66,6 +66,10 @@ private:
     bool callAfterMove();
     void leaveMacro();
     bool assignIndirect(const Block& block, double value);
+    void setUpSystemVariables();
+    void refreshSystemVariables();
+    bool setSystemVariable(const Block& block, int number, double value);
+    bool setData(const NcBlock& nc, const Words& words);
     bool giveBack(const Words& words);
     bool flow(const NcBlock& nc, const Words& words);
     bool fault(Message otherwise, std::vector<std::string> args = {});
@@ -96,10 +100,12 @@ private:
     Totals m_totals;
     MoveWarnings m_moveWarnings;
     MoveStore m_store;
-    Audience m_audience;             // the caller's listeners
-    Place m_lastMove;                // where the last move came from, also when it is not kept
-    const std::int64_t m_workLimit;  // expression work past which the run does not end
-    const bool m_commands;           // some listener hears each block's command
+    Audience m_audience;                 // the caller's listeners
+    Place m_lastMove;                    // where the last move came from, also when it is not kept
+    const std::int64_t m_workLimit;      // expression work past which the run does not end
+    const bool m_commands;               // some listener hears each block's command
+    double m_timerBase[2] = {0.0, 0.0};  // #3001 ms and #3002 hours when the run began
+    int m_lastM = -1;                    // the last M code given, for #4113
     int m_pc = 0;
     int m_program = 0;
     int m_endBlock = 0;  // of the program m_program

@@ -2,6 +2,7 @@
 // variables of its own; and assignments to a computed variable number.
 #include <algorithm>
 
+#include "check/read/variables.hpp"
 #include "check/run/machine.hpp"
 #include "check/text/format.hpp"
 
@@ -112,13 +113,18 @@ bool Machine::assignIndirect(const Block& block, double value) {
         return fault(Message::Overflow);
     }
     const double n = std::round(orZero(target));
-    if (!(n > 0 && n < kVariableCount) || !isStoredVariable(static_cast<int>(n))) {
+    const int number = n > 0 && n < kVariableSpace ? canonicalVariable(static_cast<int>(n)) : 0;
+    if (!isStoredVariable(number) && (!isSettableSystemVariable(number) ||
+                                      number == kAlarmVariable || number == kStopVariable)) {
         return error(Message::VariableNotSettableHere, {formatShort(orZero(target))});
     }
     if (std::isinf(value)) {
         return error(Message::InfiniteVariable, {formatShort(n)});
     }
-    m_vars[static_cast<int>(n)] = value;
+    if (!isStoredVariable(number)) {
+        return setSystemVariable(block, number, value);
+    }
+    m_vars[number] = value;
     if (m_audience.listening()) [[unlikely]] {
         m_audience.now().variable(static_cast<int>(n), value, place(block));
     }

@@ -145,6 +145,12 @@ constexpr MessageInfo kMessages[] = {
     {Message::MacroRepeatOutOfRange, Code::OutOfRange, 2},
     {Message::GotoIntoLoopAlarm, Code::LoopMismatch, 1},
     {Message::VariableNotSettableHere, Code::BadVariable, 1},
+    {Message::StopWithMessage, Code::StopWithMessage, 1},
+    {Message::NoEffectVariable, Code::NoEffect, 2},
+    {Message::DataSettingNeedsL, Code::DataSetting, 0},
+    {Message::DataSettingUnknownL, Code::DataSetting, 1},
+    {Message::DataSettingBadRegister, Code::DataSetting, 4},
+    {Message::DataSettingNeedsR, Code::DataSetting, 1},
 };
 
 static_assert(indexedByKey(kMessages, &MessageInfo::message, kMessageCount),

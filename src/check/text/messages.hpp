@@ -145,9 +145,15 @@ enum class Message : int {
     MacroRepeatOutOfRange,
     GotoIntoLoopAlarm,
     VariableNotSettableHere,
+    StopWithMessage,
+    NoEffectVariable,
+    DataSettingNeedsL,
+    DataSettingUnknownL,
+    DataSettingBadRegister,
+    DataSettingNeedsR,
 };
 
-constexpr int kMessageCount = static_cast<int>(Message::VariableNotSettableHere) + 1;
+constexpr int kMessageCount = static_cast<int>(Message::DataSettingNeedsR) + 1;
 
 // The code a message reports and how many arguments its templates take.
 Code codeOf(Message message);
