@@ -8,7 +8,7 @@
 #include <random>
 #include <system_error>
 
-#include "app/output.hpp"
+#include "app/system_text.hpp"
 
 #ifdef _WIN32
 #include <windows.h>

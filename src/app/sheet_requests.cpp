@@ -1,9 +1,9 @@
 #include "app/sheet_requests.hpp"
 
 #include "app/file_write.hpp"
-#include "app/output.hpp"
 #include "app/session.hpp"
 #include "app/system_reasons.hpp"
+#include "app/system_text.hpp"
 #include "app/workspace_messages.hpp"
 #include "program/layout.hpp"
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,10 @@ std::string systemErrorText(unsigned long code);
 
 // The text of an error code in UTF-8: Windows' own text for its system errors.
 std::string errorText(const std::error_code& error);
+
+// A path from UTF-8 text, whatever the platform's own encoding is.
+std::filesystem::path utf8Path(std::string_view text);
+std::string pathText(const std::filesystem::path& path);
 
 #ifdef _WIN32
 std::string utf8FromWide(std::wstring_view wide);

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "app/file_write.hpp"
-#include "app/output.hpp"
 #include "app/system_reasons.hpp"
 #include "app/system_text.hpp"
 #include "app/workspace_messages.hpp"

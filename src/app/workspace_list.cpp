@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "app/file_write.hpp"
-#include "app/output.hpp"
 #include "app/subprograms.hpp"
 #include "app/system_reasons.hpp"
+#include "app/system_text.hpp"
 #include "app/workspace_messages.hpp"
 #include "program/text.hpp"
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/output.hpp"
 #include "app/system_reasons.hpp"
+#include "app/system_text.hpp"
 #include "base/file_read.hpp"
 #include "base/number_read.hpp"
 #include "cli/cli_text.hpp"

@@ -3,8 +3,8 @@
 #include <cerrno>
 #include <string>
 
-#include "app/output.hpp"
 #include "app/system_reasons.hpp"
+#include "app/system_text.hpp"
 #include "cli/cli_text.hpp"
 #include "cli/locale_language.hpp"
 #include "cli/options.hpp"

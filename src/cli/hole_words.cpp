@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "app/import_problem_text.hpp"
-#include "app/output.hpp"
+#include "app/system_text.hpp"
 #include "cli/options.hpp"
 #include "holes/coordinate_text.hpp"
 #include "holes/hole_files.hpp"

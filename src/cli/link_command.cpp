@@ -7,8 +7,8 @@
 #include <sstream>
 #include <variant>
 
-#include "app/output.hpp"
 #include "app/system_reasons.hpp"
+#include "app/system_text.hpp"
 #include "base/number_read.hpp"
 #include "check/check.hpp"
 #include "check/report.hpp"

@@ -9,6 +9,7 @@
 
 #include "app/output.hpp"
 #include "app/session.hpp"
+#include "app/system_text.hpp"
 
 namespace tesmara::ui {
 

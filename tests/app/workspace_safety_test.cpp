@@ -11,8 +11,8 @@
 #include <functional>
 #include <iterator>
 
-#include "app/output.hpp"
 #include "app/session.hpp"
+#include "app/system_text.hpp"
 #include "app/workspace.hpp"
 #include "file_bytes.hpp"
 #include "unprivileged.hpp"

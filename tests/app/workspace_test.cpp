@@ -11,6 +11,7 @@
 #include "app/output.hpp"
 #include "app/session.hpp"
 #include "app/subprograms.hpp"
+#include "app/system_text.hpp"
 #include "app/workspace.hpp"
 #include "file_bytes.hpp"
 #include "unprivileged.hpp"

@@ -22,7 +22,6 @@
 #include <QTimer>
 #include <functional>
 
-#include "app/output.hpp"
 #include "app/system_text.hpp"
 #include "check/plot.hpp"
 #include "harness.hpp"
