@@ -4,12 +4,12 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/system_reasons.hpp"
-#include "app/system_text.hpp"
 #include "base/file_read.hpp"
 #include "base/number_read.hpp"
 #include "cli/cli_text.hpp"
 #include "cli/locale_language.hpp"
+#include "files/system_reasons.hpp"
+#include "files/system_text.hpp"
 
 namespace tesmara::cli {
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "app/machine_profile.hpp"
 #include "base/file_read.hpp"
 #include "check/check.hpp"
 #include "cli/options.hpp"
+#include "machine/machine_profile.hpp"
 #include "program/language.hpp"
 
 namespace tesmara::cli {

@@ -1,9 +1,9 @@
 #include <optional>
 #include <vector>
 
-#include "app/cycle_time.hpp"
-#include "app/cycle_time_text.hpp"
 #include "check/check.hpp"
+#include "machine/cycle_time.hpp"
+#include "machine/cycle_time_text.hpp"
 
 #include "check/report.hpp"
 #include "cli/check_args.hpp"

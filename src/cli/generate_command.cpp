@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "app/output.hpp"
-#include "app/system_text.hpp"
 #include "cli/cli.hpp"
 #include "cli/hole_words.hpp"
 #include "cli/locale_language.hpp"
 #include "cli/options.hpp"
 #include "cli/simulate.hpp"
+#include "files/system_text.hpp"
 #include "operations/catalog.hpp"
 #include "program/text.hpp"
 

@@ -7,8 +7,6 @@
 #include <sstream>
 #include <variant>
 
-#include "app/system_reasons.hpp"
-#include "app/system_text.hpp"
 #include "base/number_read.hpp"
 #include "check/check.hpp"
 #include "check/report.hpp"
@@ -17,6 +15,8 @@
 #include "cli/cli_text.hpp"
 #include "cli/locale_language.hpp"
 #include "cli/options.hpp"
+#include "files/system_reasons.hpp"
+#include "files/system_text.hpp"
 #include "link/card_file.hpp"
 #include "link/link_text.hpp"
 #include "link/restart.hpp"

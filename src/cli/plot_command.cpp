@@ -1,4 +1,3 @@
-#include "app/cycle_time.hpp"
 #include "app/output.hpp"
 #include "check/check.hpp"
 #include "check/plot.hpp"
@@ -7,6 +6,7 @@
 #include "cli/cli.hpp"
 #include "cli/cli_text.hpp"
 #include "cli/png.hpp"
+#include "machine/cycle_time.hpp"
 
 namespace tesmara::cli {
 

@@ -2,9 +2,9 @@
 
 #include "app/output.hpp"
 #include "app/setup_sheet.hpp"
-#include "app/system_text.hpp"
 #include "cli/check_args.hpp"
 #include "cli/cli.hpp"
+#include "files/system_text.hpp"
 #include "sheet/sheet_pdf.hpp"
 
 namespace tesmara::cli {

@@ -3,9 +3,9 @@
 #include <QImage>
 #include <algorithm>
 
-#include "app/cycle_time_text.hpp"
 #include "check/report.hpp"
 #include "check/text/format.hpp"
+#include "machine/cycle_time_text.hpp"
 #include "sheet/sheet_paint.hpp"
 
 namespace tesmara::sheet {

@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "app/settings_file.hpp"
-#include "app/system_reasons.hpp"
-#include "app/system_text.hpp"
+#include "files/settings_file.hpp"
+#include "files/system_reasons.hpp"
+#include "files/system_text.hpp"
 #include "holes/hole_list_file.hpp"
 #include "ui/beside.hpp"
 #include "ui/user_settings.hpp"

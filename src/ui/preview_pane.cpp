@@ -10,9 +10,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/cycle_time_text.hpp"
 #include "check/report.hpp"
 #include "check/text/format.hpp"
+#include "machine/cycle_time_text.hpp"
 #include "ui/beside.hpp"
 #include "ui/form.hpp"
 #include "ui/path_view.hpp"

@@ -9,7 +9,7 @@
 
 #include "app/output.hpp"
 #include "app/session.hpp"
-#include "app/system_text.hpp"
+#include "files/system_text.hpp"
 
 namespace tesmara::ui {
 

@@ -6,7 +6,7 @@
 
 #include "app/session.hpp"
 #include "app/sheet_requests.hpp"
-#include "app/system_text.hpp"
+#include "files/system_text.hpp"
 #include "sheet/sheet_paint.hpp"
 #include "sheet/sheet_pdf.hpp"
 #include "ui/prompts.hpp"
