@@ -1,5 +1,7 @@
 #include "machine/cycle_time_text.hpp"
 
+#include <algorithm>
+
 #include "check/report.hpp"
 #include "check/text/format.hpp"
 
@@ -26,6 +28,18 @@ static_assert(rowsIndexedByKey(kTexts, static_cast<std::size_t>(TimeText::TooLon
 
 // Past the longest time worth telling, the parts would each repeat that the
 // program holds a value too large; it is said once.
+bool cycleTimeKnown(const check::CheckResult& result) {
+    const auto feedless = [](const check::Diagnostic& d) {
+        return d.code == check::Code::FeedRateZero;
+    };
+    return !result.summary.endless &&
+           std::none_of(result.diagnostics.begin(), result.diagnostics.end(), feedless);
+}
+
+std::optional<CycleTime> knownCycleTime(const check::CheckResult& result, const CycleTime& time) {
+    return cycleTimeKnown(result) ? std::optional(time) : std::nullopt;
+}
+
 std::string cycleTimeParts(const CycleTime& time, Language language) {
     if (check::durationTooLong(time.total())) {
         return check::durationText(time.total(), language);

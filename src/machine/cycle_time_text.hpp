@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -8,6 +9,13 @@
 #include "program/language.hpp"
 
 namespace tesmara {
+
+// Whether the run has one cycle time to tell: not one that never ends, nor one
+// that cuts at F0. Where it has none, every summary says "unknown".
+bool cycleTimeKnown(const check::CheckResult& result);
+
+// The run's time on the machine where it has one.
+std::optional<CycleTime> knownCycleTime(const check::CheckResult& result, const CycleTime& time);
 
 // Where a profile came from, named beside the time it gave: a file, or the
 // defaults when `source` is empty.
