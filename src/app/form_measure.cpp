@@ -14,17 +14,22 @@ namespace tesmara {
 
 namespace {
 
-enum class MeasureText { Gouge, ToolDiffers, FirstMeasured };
+enum class MeasureText { Gouge, ToolDiffers, FirstMeasured, TemplateAngle };
 
 constexpr TextRow<MeasureText> kRows[] = {
     {MeasureText::Gouge, "material removed outside the feature: X{0} Y{1}, {2} mm deep",
      "在特征之外切除了材料：X{0} Y{1}，深 {2} mm"},
     {MeasureText::ToolDiffers, "the form plans for a tool of Ø{1}, T{0} is Ø{2}: cut with T{0}",
      "表单按 Ø{1} 的刀具编程，T{0} 为 Ø{2}：按 T{0} 模拟"},
-    {MeasureText::FirstMeasured, "only the first {0} of the {1} features are measured",
-     "只测量了前 {0} 个特征（共 {1} 个）"},
+    {MeasureText::FirstMeasured, "{0} features measured, {1} not measured ({2} in all)",
+     "测量了 {0} 个特征，未测量 {1} 个（共 {2} 个）"},
+    {MeasureText::TemplateAngle,
+     "X{0} Y{1}: the template shrinks each pass by the start depth: from {2} with cuts of {3} it "
+     "cuts about {4}°; a start depth of {3} gives the {5}° asked",
+     "X{0} Y{1}：模板每刀的收缩按起始深度计算：起始深度 {2}、每刀 {3} 时切出约 {4}°；起始深度取 "
+     "{3} 才是要求的 {5}°"},
 };
-static_assert(rowsIndexedByKey(kRows, 3), "one row per text, indexed by it");
+static_assert(rowsIndexedByKey(kRows, 4), "one row per text, indexed by it");
 
 std::string mm(double v) {
     return check::formatShort(v, 3);
@@ -52,6 +57,7 @@ sim::FormFeature featureOf(std::string_view id, const FieldValues& f) {
     feature.y = number(f, "coordY");
     feature.depth = number(f, "finalDepth");
     feature.stepDown = number(f, "depthPerCut");
+    feature.startDepth = number(f, "startDepth");
     if (id == "circle-hole" || id == "multi-hole") {
         feature.diameter = number(f, id == "circle-hole" ? "circleDiameter" : "holeDiameter");
     } else if (id == "ring-groove" || id == "multi-ring-groove") {
@@ -84,7 +90,7 @@ sim::FormFeature featureOf(std::string_view id, const FieldValues& f) {
 
 // Without a form: what the program left about each local zero it set.
 void measureAtOrigins(const sim::HeightField& field, const std::vector<check::Point3>& origins,
-                      sim::SimReport& report) {
+                      const sim::MoveSource* source, sim::SimReport& report) {
     for (const check::Point3& p : origins) {
         const bool seen =
             std::any_of(report.origins.begin(), report.origins.end(),
@@ -92,7 +98,7 @@ void measureAtOrigins(const sim::HeightField& field, const std::vector<check::Po
         if (seen) {
             continue;
         }
-        auto found = sim::measureAround(field, p.x, p.y, report.origins.size());
+        auto found = sim::measureAroundFinely(field, p.x, p.y, report.origins.size(), source);
         if (!found.empty()) {
             report.origins.push_back(p);
             report.measurements.insert(report.measurements.end(), found.begin(), found.end());
@@ -158,6 +164,11 @@ CuttingTool cuttingTool(std::optional<int> firstFeedTool, const check::ToolTable
     return {*firstFeedTool, shape ? shape->diameter : standInDiameter};
 }
 
+sim::MoveSource listSource(const sim::MoveList& moves, const sim::SimOptions& options) {
+    return {moves.moves.size(), [&moves](std::size_t i) { return moves.moves[i]; }, moves.tools,
+            options.defaultTool};
+}
+
 std::optional<int> firstFeedTool(const std::vector<sim::SimMove>& moves) {
     for (const sim::SimMove& m : moves) {
         if (m.segment.kind == check::MoveKind::Feed) {
@@ -170,10 +181,10 @@ std::optional<int> firstFeedTool(const std::vector<sim::SimMove>& moves) {
 void measurePart(const sim::HeightField& field, const FormIntent& form,
                  const std::vector<check::Point3>& origins, const CuttingTool& tool,
                  sim::SimReport& report, std::span<const sim::SimMove> moves,
-                 std::size_t mostMeasured) {
+                 const sim::MoveSource* source, std::size_t mostMeasured) {
     report.features = form.features;
     if (form.features.empty()) {
-        measureAtOrigins(field, origins, report);
+        measureAtOrigins(field, origins, source, report);
         return;
     }
     for (sim::FormFeature& f : report.features) {
@@ -185,8 +196,8 @@ void measurePart(const sim::HeightField& field, const FormIntent& form,
         f.toolDiameter = tool.diameter;
     }
     const std::span<const sim::FormFeature> measured(report.features);
-    report.measurements =
-        sim::measureFeatures(field, measured.first(std::min(mostMeasured, measured.size())), moves);
+    report.measurements = sim::measureFinely(
+        field, measured.first(std::min(mostMeasured, measured.size())), moves, source);
     report.gouge = sim::findGouge(field, report.features, tool.diameter);
 }
 
@@ -212,13 +223,38 @@ std::string toolDiffersText(const sim::SimReport::ToolDiffers& differs) {
     return fillTemplate(textOf(kRows, MeasureText::ToolDiffers, Language::Chinese), args);
 }
 
-std::optional<std::string> measuredFewerText(const FormIntent& form, std::size_t mostMeasured) {
-    if (form.features.size() <= mostMeasured) {
+std::optional<std::string> measuredFewerText(const FormIntent& form, const sim::SimReport& report,
+                                             std::size_t mostMeasured) {
+    const std::size_t all = form.features.size();
+    const std::size_t unmeasured =
+        (all > mostMeasured ? all - mostMeasured : 0) + sim::unmeasuredCount(report.measurements);
+    if (unmeasured == 0) {
         return std::nullopt;
     }
-    const std::vector<std::string> args{std::to_string(mostMeasured),
-                                        std::to_string(form.features.size())};
+    const std::vector<std::string> args{std::to_string(all - unmeasured),
+                                        std::to_string(unmeasured), std::to_string(all)};
     return fillTemplate(textOf(kRows, MeasureText::FirstMeasured, Language::Chinese), args);
+}
+
+std::vector<std::string> templateAngleTexts(const sim::SimReport& report) {
+    std::vector<std::string> texts;
+    for (const sim::Measurement& m : report.measurements) {
+        if (m.quantity != sim::Quantity::Angle || m.feature >= report.features.size()) {
+            continue;
+        }
+        const sim::FormFeature& f = report.features[m.feature];
+        if (const std::optional<double> angle = sim::templateAngle(f)) {
+            const std::vector<std::string> args{mm(f.x),
+                                                mm(f.y),
+                                                mm(f.startDepth),
+                                                mm(f.stepDown),
+                                                check::formatShort(*angle, 1),
+                                                mm(f.angle)};
+            texts.push_back(
+                fillTemplate(textOf(kRows, MeasureText::TemplateAngle, Language::Chinese), args));
+        }
+    }
+    return texts;
 }
 
 std::string gougeText(const sim::Gouge& gouge) {

@@ -9,6 +9,7 @@
 
 #include "check/check.hpp"
 #include "operations/multi/multi_hole.hpp"
+#include "sim/local_measure.hpp"
 #include "sim/report.hpp"
 
 // The simulated part measured against what the form asked for, the same way
@@ -58,19 +59,27 @@ std::optional<int> firstFeedTool(const std::vector<sim::SimMove>& moves);
 // differ: against the form's features when there are any (each judged with
 // the tool that cut it), else a round cut about each of the run's local zeros.
 // The moves that cut the part tell what the field cannot (a thread's climb).
-// Only the first `mostMeasured` features are measured; the gouge is looked
-// for about all of them.
+// A field coarser than a measurement needs is cut again about each feature
+// from `source` (sim::measureFinely); without one such a feature is told
+// as not measured. Only the first `mostMeasured` features are measured; the
+// gouge is looked for about all of them.
 void measurePart(const sim::HeightField& field, const FormIntent& form,
                  const std::vector<check::Point3>& origins, const CuttingTool& tool,
                  sim::SimReport& report, std::span<const sim::SimMove> moves,
+                 const sim::MoveSource* source,
                  std::size_t mostMeasured = std::numeric_limits<std::size_t>::max());
+
+// The moves of a simulation's list as a source to cut features again from.
+sim::MoveSource listSource(const sim::MoveList& moves, const sim::SimOptions& options);
 
 // What the preview and the sheet measure at most: each feature takes some
 // milliseconds, and a list of a hundred thousand holes is not read.
 inline constexpr std::size_t kMostMeasured = 500;
 
-// "只测量了前 500 个特征（共 100000 个）", or nothing when all were measured.
-std::optional<std::string> measuredFewerText(const FormIntent& form, std::size_t mostMeasured);
+// "测量了 500 个特征，未测量 99500 个（共 100000 个）", or nothing when all
+// were measured: those past `mostMeasured` and those the cells could not show.
+std::optional<std::string> measuredFewerText(const FormIntent& form, const sim::SimReport& report,
+                                             std::size_t mostMeasured);
 
 // Where a measurement was taken: its feature's or local zero's centre.
 check::Point3 measuredPlace(const sim::SimReport& report, const sim::Measurement& m);
@@ -86,6 +95,10 @@ MeasurementWords measurementWords(const sim::Measurement& m);
 
 // "表单按 Ø8 的刀具编程，T3 为 Ø10：按 T3 模拟".
 std::string toolDiffersText(const sim::SimReport::ToolDiffers& differs);
+
+// Why an angled hole's angle differs from the form's, once for each
+// measured feature the template cuts at another angle (Chinese).
+std::vector<std::string> templateAngleTexts(const sim::SimReport& report);
 
 // "在特征之外切除了材料：X12 Y3，深 0.5 mm": a gouge as the pane and the sheet tell it.
 std::string gougeText(const sim::Gouge& gouge);

@@ -210,8 +210,8 @@ SheetPicture partPicture(const sim::HeightField& field) {
 
 // The stock cut as the run cut it, within the simulation's budget of cells
 // (a larger part is cut on coarser cells rather than left out).
-std::optional<sim::SimOutcome> cutPart(const sim::MoveList& moves, const FormIntent& form) {
-    sim::SimOptions options;
+std::optional<sim::SimOutcome> cutPart(const sim::MoveList& moves, const FormIntent& form,
+                                       sim::SimOptions& options) {
     if (form.toolDiameter > 0) {
         options.defaultTool = sim::ToolShape{};
         options.defaultTool->diameter = form.toolDiameter;
@@ -234,15 +234,17 @@ std::optional<sim::SimOutcome> cutPart(const sim::MoveList& moves, const FormInt
 
 void addPart(const sim::MoveList& moves, const check::CheckResult& result, const FormIntent& form,
              SetupSheet& sheet) {
-    const std::optional<sim::SimOutcome> outcome = cutPart(moves, form);
+    sim::SimOptions options;
+    const std::optional<sim::SimOutcome> outcome = cutPart(moves, form, options);
     if (!outcome) {
         return;
     }
     sheet.part = partPicture(outcome->field);
     sim::SimReport report;
+    const sim::MoveSource source = listSource(moves, options);
     measurePart(outcome->field, form, result.summary.localOrigins,
                 cuttingTool(firstFeedTool(moves.moves), moves.tools, outcome->nominalDiameter),
-                report, moves.moves, kMostMeasured);
+                report, moves.moves, &source, kMostMeasured);
     for (const sim::SimReport::ToolDiffers& d : report.toolsDiffer) {
         sheet.partNotes.push_back(toolDiffersText(d));
     }
@@ -256,7 +258,10 @@ void addPart(const sim::MoveList& moves, const check::CheckResult& result, const
     if (report.gouge) {
         sheet.partNotes.push_back(gougeText(*report.gouge));
     }
-    if (auto fewer = measuredFewerText(form, kMostMeasured)) {
+    for (std::string& text : templateAngleTexts(report)) {
+        sheet.partNotes.push_back(std::move(text));
+    }
+    if (auto fewer = measuredFewerText(form, report, kMostMeasured)) {
         sheet.partNotes.push_back(std::move(*fewer));
     }
 }
@@ -273,9 +278,11 @@ SetupSheet buildSetupSheet(const SheetRequest& request) {
     sim::MoveList moves;
     moves.tools = request.options.tools;
     sim::MoveRecorder recorder(moves);
-    check::ToolCentre centre(request.options.tools, recorder);
+    // The cycle time follows the tool centre, as the part is cut.
+    sim::Tee centreListeners({&recorder, &timer});
+    check::ToolCentre centre(request.options.tools, centreListeners);
     ModesFacts facts;
-    check::MoveSink* const listeners[] = {&timer, &centre, &facts};
+    check::MoveSink* const listeners[] = {&centre, &facts};
     check::run(compiled, optionsForText(request.options, request.text), sheet.result, listeners);
     sheet.workOffset = facts.workOffsets();
     sheet.safeHeight = safeHeightOf(sheet.result, request.options);

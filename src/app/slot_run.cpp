@@ -121,8 +121,18 @@ std::vector<MeasurementLine> measure(const PartHistory& history, const SlotRun& 
     const CuttingTool tool =
         cuttingTool(firstFeedTool(*run.moves), run.tools, history.standInDiameter());
     sim::SimReport report;
+    const MoveTape& tape = *run.moves;
+    sim::ToolShape standIn;
+    standIn.diameter = history.standInDiameter();
+    const sim::MoveSource source{
+        tape.cutMoves(),
+        [&tape](std::size_t i) {
+            const MoveTape::Move& m = tape.cutMove(i);
+            return sim::SimMove{MoveTape::segmentOf(m), {0, 0, m.block, 0}};
+        },
+        run.tools, standIn};
     measurePart(field, run.form.intent(), run.origins, tool, report,
-                threadArcs(*run.moves, run.form.intent()), kMostMeasured);
+                threadArcs(*run.moves, run.form.intent()), &source, kMostMeasured);
     std::vector<MeasurementLine> lines;
     for (const sim::SimReport::ToolDiffers& d : report.toolsDiffer) {
         lines.push_back({toolDiffersText(d), false});
@@ -133,7 +143,10 @@ std::vector<MeasurementLine> measure(const PartHistory& history, const SlotRun& 
     if (report.gouge) {
         lines.push_back({gougeText(*report.gouge), false});
     }
-    if (auto fewer = measuredFewerText(run.form.intent(), kMostMeasured)) {
+    for (std::string& text : templateAngleTexts(report)) {
+        lines.push_back({std::move(text), true});
+    }
+    if (auto fewer = measuredFewerText(run.form.intent(), report, kMostMeasured)) {
         lines.push_back({std::move(*fewer), true});
     }
     return lines;

@@ -203,14 +203,14 @@ int generateCommand(std::span<const std::string_view> args, std::ostream& out, s
     const Operation& op = *parsed.op;
     const std::string program = generateOperation(op, fields, parsed.settings, parsed.header,
                                                   parsed.trailer, holes.values());
+    const std::string saved = savedFileBytes(op, program, fields, parsed.settings);
+    const std::string bytes = parsed.file ? saved : program;
     if (simulate != args.end()) {
-        // Simulated as saved, with a multi-hole operation's subprogram.
-        return simulateGenerated(savedFileBytes(op, program, fields, parsed.settings),
-                                 formIntent(op, fields, holes.holes), {simulate + 1, args.end()},
-                                 out, err);
+        // Simulated as saved, with a multi-hole operation's subprogram, and
+        // told in the lines of the program these words print.
+        return simulateGenerated(saved, bytes, formIntent(op, fields, holes.holes),
+                                 {simulate + 1, args.end()}, out, err);
     }
-    const std::string bytes =
-        parsed.file ? savedFileBytes(op, program, fields, parsed.settings) : program;
     // The bytes a saved program has, also on standard output (redirected into a file).
     return emit(fileBytes(bytes), parsed.outputPath, parsed.language, out, err);
 }

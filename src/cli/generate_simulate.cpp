@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "app/output.hpp"
 #include "cli/cli.hpp"
 #include "cli/simulate.hpp"
@@ -5,9 +7,9 @@
 
 namespace tesmara::cli {
 
-int simulateGenerated(const std::string& program, const FormIntent& intent,
-                      std::span<const std::string_view> args, std::ostream& out,
-                      std::ostream& err) {
+int simulateGenerated(const std::string& saved, const std::string& printed,
+                      const FormIntent& intent, std::span<const std::string_view> args,
+                      std::ostream& out, std::ostream& err) {
     std::vector<std::string_view> rest{"-"};
     sim::SimOptions options;
     CheckArgs parsed;
@@ -18,7 +20,12 @@ int simulateGenerated(const std::string& program, const FormIntent& intent,
     if (!loadToolTable("generate --simulate", parsed, err)) {
         return kFailure;
     }
-    return simulateProgram("generate --simulate", program, parsed, options, intent, out, err);
+    // The printed program is the saved one without the lines that frame it.
+    const std::size_t at = saved.find(printed);
+    const auto linesBefore = static_cast<std::int32_t>(
+        at == std::string::npos ? 0 : std::count(saved.begin(), saved.begin() + at, '\n'));
+    return simulateProgram("generate --simulate", saved, parsed, options, intent, out, err,
+                           linesBefore);
 }
 
 }  // namespace tesmara::cli

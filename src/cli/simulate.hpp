@@ -23,13 +23,18 @@ bool takeSimOptions(std::string_view command, std::span<const std::string_view> 
 
 // Simulates the program, prints the report (text, or JSON with --json) and
 // writes -o part.png or part.stl; the exit status is kOk only for a part as asked.
+// The lines told count from line `linesBefore` + 1 of `text`, the first line
+// the operator reads.
 int simulateProgram(std::string_view command, const std::string& text, CheckArgs& parsed,
                     sim::SimOptions options, const FormIntent& form, std::ostream& out,
-                    std::ostream& err);
+                    std::ostream& err, std::int32_t linesBefore = 0);
 
-// generate ... --simulate: the program simulated with the options after
-// --simulate, and measured against the form.
-int simulateGenerated(const std::string& program, const FormIntent& intent,
-                      std::span<const std::string_view> args, std::ostream& out, std::ostream& err);
+// generate ... --simulate: the program simulated as saved (`saved`, with a
+// multi-hole operation's subprogram) with the options after --simulate, and
+// measured against the form; its lines told as in `printed`, the text that
+// generate prints with the same words (the saved file with --file).
+int simulateGenerated(const std::string& saved, const std::string& printed,
+                      const FormIntent& intent, std::span<const std::string_view> args,
+                      std::ostream& out, std::ostream& err);
 
 }  // namespace tesmara::cli

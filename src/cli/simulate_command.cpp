@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "app/output.hpp"
@@ -93,20 +94,24 @@ bool takeSimOptions(std::string_view command, std::span<const std::string_view> 
 
 int simulateProgram(std::string_view command, const std::string& text, CheckArgs& parsed,
                     sim::SimOptions options, const FormIntent& form, std::ostream& out,
-                    std::ostream& err) {
+                    std::ostream& err, std::int32_t linesBefore) {
     const std::string prefix = "tesmara-cli " + std::string(command) + ": ";
     if (const std::string refused = parsed.output.empty() ? "" : validFormat(parsed.output);
         !refused.empty()) {
         err << prefix << refused << "\n";
         return kUsage;
     }
-    sim::MoveList moves;
-    check::CheckResult result;
-    sim::recordMoves(check::compileText(text), parsed.options, moves, result);
     if (form.toolDiameter > 0) {
         sim::ToolShape tool;
         tool.diameter = form.toolDiameter;
         options.defaultTool = tool;
+    }
+    sim::MoveList moves;
+    check::CheckResult result;
+    sim::recordMoves(check::compileText(text), parsed.options,
+                     sim::standInTool(options.defaultTool), moves, result);
+    for (check::Diagnostic& d : result.diagnostics) {
+        d.line = std::max(d.line - linesBefore, 0);
     }
     const sim::SimOutcome outcome = sim::simulate(moves, options);
     if (outcome.status != sim::SimStatus::Done) {
@@ -120,13 +125,15 @@ int simulateProgram(std::string_view command, const std::string& text, CheckArgs
         return kFailure;
     }
     sim::SimReport report;
+    const sim::MoveSource source = listSource(moves, options);
     report.moves = &moves;
     report.outcome = &outcome;
     report.blockLimit = parsed.options.blockLimit;
     report.programHasErrors = result.hasError();
+    report.linesBefore = linesBefore;
     measurePart(outcome.field, form, result.summary.localOrigins,
                 cuttingTool(firstFeedTool(moves.moves), moves.tools, outcome.nominalDiameter),
-                report, moves.moves);
+                report, moves.moves, &source);
     if (report.gouge) {
         const float h = outcome.field.heightAt(report.gouge->x, report.gouge->y);
         if (const auto m = sim::moveThatCut(moves, options, report.gouge->x, report.gouge->y, h)) {

@@ -3,7 +3,6 @@
 #include <array>
 #include <cmath>
 
-#include "app/move_tape.hpp"
 #include "base/number_read.hpp"
 #include "check/sink.hpp"
 #include "check/text/format.hpp"
@@ -50,13 +49,12 @@ bool takeRunView(std::string_view command, std::span<const std::string_view> arg
     return true;
 }
 
-std::optional<std::size_t> showRunView(const RunView& view, const check::CompiledText& text,
-                                       const check::CheckOptions& options, Language language,
-                                       std::ostream& out) {
+std::optional<std::int64_t> showRunView(const RunView& view, const check::CompiledText& text,
+                                        const check::CheckOptions& options, Language language,
+                                        std::ostream& out) {
     Timeline timeline;
-    MoveTape moves;
     check::CheckResult result;
-    const std::array<check::MoveSink*, 2> listeners{&timeline, &moves};
+    const std::array<check::MoveSink*, 1> listeners{&timeline};
     check::run(text, options, result, listeners);
     // Past the end of the run is its end.
     const std::int64_t block =
@@ -67,7 +65,7 @@ std::optional<std::size_t> showRunView(const RunView& view, const check::Compile
     if (!view.toBlock) {
         return std::nullopt;
     }
-    return static_cast<std::size_t>(moves.movesUpTo(block - 1));
+    return block;
 }
 
 }  // namespace tesmara::cli

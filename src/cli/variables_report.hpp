@@ -30,9 +30,10 @@ bool takeRunView(std::string_view command, std::span<const std::string_view> arg
                  std::vector<std::string_view>& rest, RunView& view, std::ostream& err);
 
 // Runs the program with the timeline listening: the variables printed when
-// asked, and how many moves blocks 1..K make, where the simulation stops.
-std::optional<std::size_t> showRunView(const RunView& view, const check::CompiledText& text,
-                                       const check::CheckOptions& options, Language language,
-                                       std::ostream& out);
+// asked, and K (at most the blocks the run executed): the simulation stops
+// before the first move of block K + 1, as SimOptions::untilBlock counts.
+std::optional<std::int64_t> showRunView(const RunView& view, const check::CompiledText& text,
+                                        const check::CheckOptions& options, Language language,
+                                        std::ostream& out);
 
 }  // namespace tesmara::cli

@@ -167,7 +167,12 @@ void Cutter::flush() {
 void Cutter::cut(const SimMove& move, const Sweep& sweep, bool held) {
     HeightField& field = m_out.field;
     const float floor = field.bottom();
-    const float flutes = sweep.tool.fluteLength > 0 && !held
+    // A plunge straight down follows its own bore: only the tip cuts, however
+    // deep and in however many blocks.
+    const check::Segment& path = move.segment;
+    const bool plunge = path.shape == check::Shape::Line && path.start.x == path.end.x &&
+                        path.start.y == path.end.y;
+    const float flutes = sweep.tool.fluteLength > 0 && !held && !plunge
                              ? static_cast<float>(sweep.tool.fluteLength) + kRemovedAtLeast
                              : std::numeric_limits<float>::infinity();
     Worst removed;

@@ -6,9 +6,10 @@
 
 namespace tesmara::sim {
 
-// A closed binary STL of the part: the cut top surface (at most `maxSide`
-// points a side), its four walls and a bottom, bounded by the stock's box.
-std::string partStl(const HeightField& field, int maxSide = 800);
+// A closed binary STL of the part at the field's own cells: each cell a
+// column of stock up to its height, cells of one height merged into large
+// faces, bounded by the stock's box. Its volume is the field's.
+std::string partStl(const HeightField& field);
 
 // A PNG of the part: the top view shaded as lit from the upper left, over a
 // section along X through (x, y) with the material filled in.

@@ -1,5 +1,7 @@
 #include "sim/measure.hpp"
 
+#include "sim/local_measure.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -38,16 +40,59 @@ double firstWhere(const HeightField& f, double x, double y, double angle, double
     return limit;
 }
 
-Round roundAt(const HeightField& f, double x, double y, double level, double limit) {
+// Along a ray from (x, y) out to `reach`: just past the last place cut
+// below `level`, 0 when none is.
+double lastCut(const HeightField& f, double x, double y, double angle, double level, double reach) {
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    double wall = 0.0;
+    for (double r = 0.0; r < reach; r += stepOf(f)) {
+        if (f.heightAt(x + r * c, y + r * s) < level) {
+            wall = r + stepOf(f);
+        }
+    }
+    return wall;
+}
+
+// The wall about (x, y) at `level`: on each ray the first place not cut,
+// or past material left inside the last place cut within `reach` (the
+// asked radius and a margin), whichever is further out.
+Round roundAt(const HeightField& f, double x, double y, double level, double limit,
+              double reach = 0.0) {
     double sum = 0.0, low = limit, high = 0.0;
     for (int i = 0; i < kRays; ++i) {
         const double a = 2 * std::numbers::pi * i / kRays;
-        const double r = firstWhere(f, x, y, a, level, 0.0, limit, false);
+        const double r = std::max(firstWhere(f, x, y, a, level, 0.0, limit, false),
+                                  lastCut(f, x, y, a, level, reach));
         sum += r;
         low = std::min(low, r);
         high = std::max(high, r);
     }
     return {sum / kRays, high - low};
+}
+
+// Where a cut asked `diameter` across may have its wall: a little beyond.
+double reachOf(double diameter) {
+    return diameter > 0 ? diameter / 2 + std::max(2.0, 0.1 * diameter) : 0.0;
+}
+
+// The highest material standing above `floor` within `radius` of (x, y).
+struct Left {
+    double rise = 0.0;
+    double x = 0.0;
+    double y = 0.0;
+};
+Left highestWithin(const HeightField& f, double x, double y, double radius, float floor) {
+    Left left{0.0, x, y};
+    for (double dy = -radius; dy <= radius; dy += f.cell()) {
+        for (double dx = -radius; dx <= radius; dx += f.cell()) {
+            const double rise = f.heightAt(x + dx, y + dy) - floor;
+            if (dx * dx + dy * dy <= radius * radius && rise > left.rise) {
+                left = {rise, x + dx, y + dy};
+            }
+        }
+    }
+    return left;
 }
 
 // The lowest height within `radius` of (x, y).
@@ -74,10 +119,15 @@ public:
         : m_f(f), m_index(index), m_out(out), m_moves(moves) {}
 
     void add(Quantity q, double measured, std::optional<double> asked, double tolerance,
-             double x = 0.0, double y = 0.0) {
-        m_out.push_back({q, m_index, measured, asked, tolerance, x, y});
+             double x = 0.0, double y = 0.0, double uncertainty = 0.0) {
+        m_out.push_back({q, m_index, measured, asked, tolerance, x, y, 0.0, uncertainty});
     }
-    double diameterTolerance() const { return 2 * m_f.cell() + 1e-6; }
+    // A diameter's: each side read to a cell.
+    void addDiameter(Quantity q, double measured, std::optional<double> asked) {
+        add(q, measured, asked, diameterTolerance(), 0.0, 0.0, 2 * m_f.cell());
+    }
+    // Judged to two cells of the field measurements need, however fine this one is.
+    static double diameterTolerance() { return 2 * kMeasureCell + 1e-6; }
     static std::optional<double> given(double v) { return v > 0 ? std::optional(v) : std::nullopt; }
 
     void hole(const FormFeature& h, bool angled);
@@ -87,8 +137,8 @@ public:
 
 private:
     void ridges(double x, double yFrom, double yTo, float floor);
-    double stepHeight(double x, double y, double radius);
-    double levelAbove(double x, double y, float floor, double radius) const;
+    double stepHeight(double x, double y, double from, double radius);
+    double levelAbove(double x, double y, float floor, double from, double radius) const;
 
     const HeightField& m_f;
     std::size_t m_index;
@@ -99,36 +149,47 @@ private:
 void Measurer::hole(const FormFeature& h, bool angled) {
     const double limit = limitOf(m_f);
     const double top = m_f.top();
-    const Round mouth = roundAt(m_f, h.x, h.y, top - kLevelBelow, limit);
+    const double reach = reachOf(h.diameter);
+    const Round mouth = roundAt(m_f, h.x, h.y, top - kLevelBelow, limit, reach);
     const float floor = lowestWithin(m_f, h.x, h.y, std::max(mouth.mean, m_f.cell()));
-    const Round bottom = roundAt(m_f, h.x, h.y, floor + kLevelBelow, limit);
+    const Round bottom = roundAt(m_f, h.x, h.y, floor + kLevelBelow, limit, reach);
     const double depth = top - floor;
-    add(angled ? Quantity::MouthDiameter : Quantity::TopDiameter, 2 * mouth.mean, given(h.diameter),
-        diameterTolerance());
-    add(Quantity::BottomDiameter, 2 * bottom.mean, angled ? std::nullopt : given(h.diameter),
-        diameterTolerance());
+    // Material the tool did not clear inside the floor's edge.
+    const Left left = highestWithin(m_f, h.x, h.y, bottom.mean - 2 * m_f.cell(), floor);
+    addDiameter(angled ? Quantity::MouthDiameter : Quantity::TopDiameter, 2 * mouth.mean,
+                given(h.diameter));
+    addDiameter(Quantity::BottomDiameter, 2 * bottom.mean,
+                angled ? std::nullopt : given(h.diameter));
     add(Quantity::Depth, depth, given(h.depth), kDepthTolerance);
+    if (left.rise > kDepthTolerance) {
+        add(Quantity::MaterialLeft, left.rise, 0.0, kDepthTolerance, left.x, left.y);
+    }
     if (!angled) {
-        add(Quantity::Roundness, mouth.spread, 0.0, diameterTolerance());
+        addDiameter(Quantity::Roundness, mouth.spread, 0.0);
         return;
     }
     // The steps of the wall touch a cone with their upper edges: the mouth's
     // at the top, the floor's at the height of the step above the floor. (A
     // last step shallower than the others is cut as wide as a whole one.)
-    const double rise = top - levelAbove(h.x, h.y, floor, mouth.mean);
+    // Both are read on the wall, out from the floor's edge.
+    const double rise = top - levelAbove(h.x, h.y, floor, bottom.mean, mouth.mean);
     if (rise > kLevelBelow) {
         const double angle =
             2 * std::atan((mouth.mean - bottom.mean) / rise) * 180 / std::numbers::pi;
-        const double slack = 2 * std::atan(2 * diameterTolerance() / rise) * 180 / std::numbers::pi;
-        add(Quantity::Angle, angle, given(h.angle), slack);
+        const auto slack = [rise](double across) {
+            return 2 * std::atan(2 * across / rise) * 180 / std::numbers::pi;
+        };
+        add(Quantity::Angle, angle, given(h.angle), slack(diameterTolerance()), 0.0, 0.0,
+            slack(2 * m_f.cell()));
     }
-    add(Quantity::StepHeight, stepHeight(h.x, h.y, mouth.mean), given(h.stepDown), kDepthTolerance);
+    add(Quantity::StepHeight, stepHeight(h.x, h.y, bottom.mean, mouth.mean), given(h.stepDown),
+        kDepthTolerance);
 }
 
-// Along the +X ray out to `radius`: the height of the terrace next above the
-// floor, the top when there is none.
-double Measurer::levelAbove(double x, double y, float floor, double radius) const {
-    for (double r = 0; r <= radius; r += stepOf(m_f)) {
+// Along the +X ray from `from` out to `radius`: the height of the terrace
+// next above the floor, the top when there is none.
+double Measurer::levelAbove(double x, double y, float floor, double from, double radius) const {
+    for (double r = from; r <= radius; r += stepOf(m_f)) {
         if (m_f.heightAt(x + r, y) - floor > kLevelBelow) {
             return m_f.heightAt(x + r + 2 * m_f.cell(), y);
         }
@@ -136,11 +197,13 @@ double Measurer::levelAbove(double x, double y, float floor, double radius) cons
     return m_f.top();
 }
 
-// The largest rise between two terraces along the +X ray.
-double Measurer::stepHeight(double x, double y, double radius) {
+// The largest rise between two terraces along the +X ray, on the wall from
+// the floor's edge `from` out.
+double Measurer::stepHeight(double x, double y, double from, double radius) {
     double largest = 0.0;
-    float last = m_f.heightAt(x, y);
-    for (double r = 0; r <= radius + m_f.cell(); r += stepOf(m_f)) {
+    from = std::max(0.0, from - m_f.cell());
+    float last = m_f.heightAt(x + from, y);
+    for (double r = from; r <= radius + m_f.cell(); r += stepOf(m_f)) {
         const float h = m_f.heightAt(x + r, y);
         if (h - last > kLevelBelow) {
             largest = std::max(largest, static_cast<double>(h - last));
@@ -190,42 +253,41 @@ void Measurer::groove(const FormFeature& g) {
             }
         }
     }
-    add(Quantity::InnerDiameter, 2 * inner, given(g.innerDiameter), diameterTolerance());
-    add(Quantity::OuterDiameter, 2 * outer, given(g.outerDiameter), diameterTolerance());
+    addDiameter(Quantity::InnerDiameter, 2 * inner, given(g.innerDiameter));
+    addDiameter(Quantity::OuterDiameter, 2 * outer, given(g.outerDiameter));
     add(Quantity::Depth, m_f.top() - floor, given(g.depth), kDepthTolerance);
     add(Quantity::RingLeft, ring, 0.0, kDepthTolerance, ringX, ringY);
 }
 
 void Measurer::face(const FormFeature& face, bool longFace) {
     const double level = m_f.top() - kLevelBelow;
-    const double yMid = longFace ? (face.yFrom + face.yTo) / 2 : face.y;
     const double xMid = face.x + face.length / 2;
-    const auto extent = [&](bool alongX, double at, double& low, double& high) {
-        const std::int64_t n = alongX ? m_f.columns() : m_f.rows();
-        low = 1.0;
-        high = 0.0;
-        for (std::int64_t i = 0; i < n; ++i) {
-            const double p = alongX ? m_f.xOf(i) : m_f.yOf(i);
-            if ((alongX ? m_f.heightAt(p, at) : m_f.heightAt(at, p)) < level) {
-                low = low > high ? p : low;
-                high = p;
+    // Over the faced area, not along one line (which may run along a ridge):
+    // the columns and rows with a cut cell, and the floor under them.
+    std::int64_t c0 = m_f.columns(), c1 = -1, r0 = m_f.rows(), r1 = -1;
+    float floor = m_f.top();
+    for (std::int64_t r = 0; r < m_f.rows(); ++r) {
+        const float* row = m_f.rowData(r);
+        for (std::int64_t c = 0; c < m_f.columns(); ++c) {
+            if (row[c] < level) {
+                c0 = std::min(c0, c);
+                c1 = std::max(c1, c);
+                r0 = std::min(r0, r);
+                r1 = std::max(r1, r);
+                floor = std::min(floor, row[c]);
             }
         }
-        return low <= high ? high - low + m_f.cell() : 0.0;
-    };
-    double lo = 0.0, hi = 0.0;
-    const double length = extent(true, yMid, lo, hi);
-    const double width = extent(false, xMid, lo, hi);
-    const double d = face.toolDiameter;
-    add(Quantity::FacedLength, length, d > 0 ? std::optional(face.length + d) : std::nullopt,
-        diameterTolerance());
-    const double span = longFace ? face.yTo - face.yFrom : 0.0;
-    add(Quantity::FacedWidth, width, d > 0 ? std::optional(span + d) : std::nullopt,
-        diameterTolerance());
-    float floor = m_f.top();
-    for (double y = lo; y <= hi; y += m_f.cell()) {
-        floor = std::min(floor, m_f.heightAt(xMid, y));
     }
+    const auto span = [&](std::int64_t low, std::int64_t high) {
+        return high >= low ? static_cast<double>(high - low + 1) * m_f.cell() : 0.0;
+    };
+    const double d = face.toolDiameter;
+    // A span of whole cells: each end within half a cell.
+    add(Quantity::FacedLength, span(c0, c1), d > 0 ? std::optional(face.length + d) : std::nullopt,
+        diameterTolerance(), 0.0, 0.0, m_f.cell());
+    const double across = longFace ? face.yTo - face.yFrom : 0.0;
+    add(Quantity::FacedWidth, span(r0, r1), d > 0 ? std::optional(across + d) : std::nullopt,
+        diameterTolerance(), 0.0, 0.0, m_f.cell());
     add(Quantity::Depth, m_f.top() - floor, given(face.depth), kDepthTolerance);
     if (longFace) {
         ridges(xMid, face.yFrom, face.yTo, floor);
@@ -261,7 +323,7 @@ void Measurer::thread(const FormFeature& t) {
     const Round mouth = roundAt(m_f, t.x, t.y, top - kLevelBelow, limit);
     const float floor = lowestWithin(m_f, t.x, t.y, std::max(mouth.mean, m_f.cell()));
     const Round middle = roundAt(m_f, t.x, t.y, (top + floor) / 2, limit);
-    add(Quantity::MajorDiameter, 2 * middle.mean, given(t.diameter), diameterTolerance());
+    addDiameter(Quantity::MajorDiameter, 2 * middle.mean, given(t.diameter));
     add(Quantity::Depth, top - floor, given(t.depth), kDepthTolerance);
     // The climb turns whole turns while below the plane, so it ends up to a
     // pitch above it; above the stock's top it cuts air.
@@ -329,6 +391,16 @@ std::vector<Measurement> measureFeatures(const HeightField& field,
     return out;
 }
 
+std::optional<double> templateAngle(const FormFeature& h) {
+    constexpr double kSame = 1e-9;
+    if (h.kind != FeatureKind::AngledHole || !(h.startDepth > 0) || !(h.stepDown > 0) ||
+        !(h.angle > 0 && h.angle < 180) || std::fabs(h.startDepth - h.stepDown) < kSame) {
+        return std::nullopt;
+    }
+    const double half = h.angle / 2 * std::numbers::pi / 180;
+    return 2 * std::atan(h.startDepth / h.stepDown * std::tan(half)) * 180 / std::numbers::pi;
+}
+
 std::vector<Measurement> measureAround(const HeightField& field, double x, double y,
                                        std::size_t index) {
     std::vector<Measurement> out;
@@ -367,8 +439,11 @@ std::string_view quantityName(Quantity quantity, Language language) {
         {Quantity::VolumeRemoved, "volume removed (mm³)", "去除体积（mm³）"},
         {Quantity::PlaneHeight, "plane height (the climb's top, depth)",
          "平面高度（螺旋爬升到的深度）"},
+        {Quantity::Unmeasured, "the cell is too coarse, not measured; cell needed (mm)",
+         "分辨率不够，未测量；需要网格（mm）"},
+        {Quantity::MaterialLeft, "material left inside, high", "孔内残留材料，高"},
     };
-    static_assert(rowsIndexedByKey(kRows, static_cast<std::size_t>(Quantity::PlaneHeight) + 1),
+    static_assert(rowsIndexedByKey(kRows, static_cast<std::size_t>(Quantity::MaterialLeft) + 1),
                   "one row per quantity, indexed by it");
     return textOf(kRows, quantity, language);
 }

@@ -33,7 +33,14 @@ struct FormFeature {
     double toolDiameter = 0.0;  // the tool that cuts it, for the face's width
     double planeHeight = 0.0;   // a thread's: the depth its climb goes up to
     double pitch = 0.0;         // a thread's
+    double startDepth = 0.0;    // the first cut's depth below Z0
 };
+
+// The included angle an angled hole's template cuts, in degrees: it shrinks
+// each pass by the start depth / tan((180 - angle) / 2), as the control
+// works it out, so only a start depth equal to the depth per cut gives the
+// angle asked. None for another feature or when the two are equal.
+std::optional<double> templateAngle(const FormFeature& hole);
 
 // One line of a measurement: the quantity, where, measured beside asked.
 enum class Quantity : std::uint8_t {
@@ -52,7 +59,9 @@ enum class Quantity : std::uint8_t {
     Angle,
     StepHeight,
     VolumeRemoved,
-    PlaneHeight,  // a thread's climb: the depth below Z0 it reached up to
+    PlaneHeight,   // a thread's climb: the depth below Z0 it reached up to
+    Unmeasured,    // a feature not measured: the cell it would need
+    MaterialLeft,  // material standing inside a hole's floor: its height
 };
 
 struct Measurement {
@@ -63,8 +72,12 @@ struct Measurement {
     double tolerance = 0.0;
     double x = 0.0;  // where it was found (a ridge's place)
     double y = 0.0;
-    double slackBelow = 0.0;  // how much less than asked is also right
+    double slackBelow = 0.0;   // how much less than asked is also right
+    double uncertainty = 0.0;  // how far off the field's cells may make it
     bool ok() const {
+        if (quantity == Quantity::Unmeasured) {
+            return false;
+        }
         return !asked ||
                (measured - *asked <= tolerance && *asked - measured <= tolerance + slackBelow);
     }

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "check/text/format.hpp"
+#include "sim/local_measure.hpp"
 
 namespace tesmara::sim {
 
@@ -34,8 +35,10 @@ enum class SimText {
     TooManyCells,  // {0} cells, {1} MB, {2} the limit, {3} the cell
     BadStock,
     NoMoves,
-    SkippedMoves,  // {0} count
-    ToolDiffers,   // {0} the tool, {1} the form's diameter, {2} the table's
+    SkippedMoves,   // {0} count
+    ToolDiffers,    // {0} the tool, {1} the form's diameter, {2} the table's
+    Unmeasured,     // {0} features not measured, {1} in all, {2} the cell they need
+    TemplateAngle,  // {0} start depth, {1} depth per cut, {2} the angle cut, {3} asked
 };
 
 constexpr TextRow<SimText> kRows[] = {
@@ -81,9 +84,17 @@ constexpr TextRow<SimText> kRows[] = {
      "the form plans for a tool of Ø{1}, the tool table gives T{0} Ø{2}: the part is cut with "
      "the table's",
      "表单按 Ø{1} 的刀具编程，刀具表中 T{0} 为 Ø{2}：按刀具表的刀具模拟"},
+    {SimText::Unmeasured,
+     "{0} of the {1} features not measured: the cells are too coarse, they need {2} mm",
+     "{1} 个特征中 {0} 个分辨率不够，未测量：需要网格 {2} mm"},
+    {SimText::TemplateAngle,
+     "  the template shrinks each pass by the start depth: from {0} with cuts of {1} it cuts "
+     "about {2}°; a start depth of {1} gives the {3}° asked",
+     "  模板每刀的收缩按起始深度计算：起始深度 {0}、每刀 {1} 时切出约 {2}°；起始深度取 {1} "
+     "才是要求的 {3}°"},
 };
 
-static_assert(rowsIndexedByKey(kRows, static_cast<std::size_t>(SimText::ToolDiffers) + 1),
+static_assert(rowsIndexedByKey(kRows, static_cast<std::size_t>(SimText::TemplateAngle) + 1),
               "one row per text, indexed by it");
 
 std::string text(SimText t, Language language, const std::vector<std::string>& args = {}) {
@@ -139,6 +150,9 @@ std::vector<Fault> allFaults(const SimReport& r) {
     if (r.gouge) {
         faults.push_back(
             {FaultCode::Gouge, 0, r.gougeLine, 0, r.gouge->x, r.gouge->y, r.gouge->depth});
+    }
+    for (Fault& f : faults) {
+        f.line = std::max(f.line - r.linesBefore, 0);
     }
     return faults;
 }
@@ -198,6 +212,22 @@ std::string featureHead(const SimReport& r, std::size_t index, Language language
     return text(SimText::FeatureAt, language, {std::to_string(index + 1), mm(x), mm(y)});
 }
 
+// Where a measurement was taken, in work coordinates: its own place for
+// what is found somewhere (a ridge, material left), else its feature's.
+check::Point3 placeOf(const SimReport& r, const Measurement& m) {
+    if (m.quantity == Quantity::Ridge || m.quantity == Quantity::RingLeft ||
+        m.quantity == Quantity::MaterialLeft) {
+        return {m.x, m.y, 0.0};
+    }
+    if (m.feature < r.features.size()) {
+        return {r.features[m.feature].x, r.features[m.feature].y, 0.0};
+    }
+    if (r.features.empty() && m.feature < r.origins.size()) {
+        return r.origins[m.feature];
+    }
+    return {m.x, m.y, 0.0};
+}
+
 std::string measureLine(const Measurement& m, Language language) {
     std::string line =
         m.asked
@@ -207,13 +237,26 @@ std::string measureLine(const Measurement& m, Language language) {
                     m.ok() ? "✔" : "✖"})
             : text(SimText::MeasureNoAsk, language,
                    {std::string(quantityName(m.quantity, language)), mm2(m.measured)});
-    if (m.quantity == Quantity::Ridge || m.quantity == Quantity::RingLeft) {
+    if (m.quantity == Quantity::Ridge || m.quantity == Quantity::RingLeft ||
+        m.quantity == Quantity::MaterialLeft) {
         line += text(SimText::RidgeAt, language, {mm2(m.y)});
-        if (m.quantity == Quantity::RingLeft) {
+        if (m.quantity != Quantity::Ridge) {
             line += " X" + mm2(m.x);
         }
     }
     return line + "\n";
+}
+
+// Why the angle cut differs from the angle asked, when the template makes it.
+std::string templateAngleLine(const FormFeature& f, Language language) {
+    const std::optional<double> angle = templateAngle(f);
+    if (!angle) {
+        return {};
+    }
+    return text(SimText::TemplateAngle, language,
+                {check::formatShort(f.startDepth, 3), check::formatShort(f.stepDown, 3),
+                 check::formatShort(*angle, 1), check::formatShort(f.angle, 3)}) +
+           "\n";
 }
 
 }  // namespace
@@ -273,6 +316,16 @@ std::string simTextReport(const SimReport& r, Language language) {
             out += featureHead(r, m.feature, language) + "\n";
         }
         out += measureLine(m, language);
+        if (m.quantity == Quantity::Angle && m.feature < r.features.size()) {
+            out += templateAngleLine(r.features[m.feature], language);
+        }
+    }
+    if (const std::size_t unmeasured = unmeasuredCount(r.measurements); unmeasured > 0) {
+        const std::size_t all = r.features.empty() ? r.origins.size() : r.features.size();
+        out += text(SimText::Unmeasured, language,
+                    {std::to_string(unmeasured), std::to_string(all),
+                     check::formatShort(kMeasureCell, 4)}) +
+               "\n";
     }
     return out;
 }
@@ -315,6 +368,7 @@ std::string simJsonReport(const SimReport& r, Language language) {
     field("faults", faults + (faults.size() > 1 ? "\n  ]" : "]"));
     std::string measured = "[";
     for (const Measurement& m : r.measurements) {
+        const check::Point3 at = placeOf(r, m);
         measured += std::string(measured.size() > 1 ? ",\n    " : "\n    ") +
                     "{\"feature\": " + std::to_string(m.feature + 1) +
                     ", \"quantity\": " + jsonString(quantityName(m.quantity, Language::English)) +
@@ -323,7 +377,7 @@ std::string simJsonReport(const SimReport& r, Language language) {
                     ", \"asked\": " + (m.asked ? jsonNumber(*m.asked) : "null") +
                     ", \"tolerance\": " + jsonNumber(m.tolerance) +
                     ", \"toleranceBelow\": " + jsonNumber(m.tolerance + m.slackBelow) +
-                    ", \"x\": " + jsonNumber(m.x) + ", \"y\": " + jsonNumber(m.y) +
+                    ", \"x\": " + jsonNumber(at.x) + ", \"y\": " + jsonNumber(at.y) +
                     ", \"ok\": " + (m.ok() ? "true" : "false") + "}";
     }
     field("measurements", measured + (measured.size() > 1 ? "\n  ]" : "]"), true);

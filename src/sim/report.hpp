@@ -18,6 +18,10 @@ struct SimReport {
     std::vector<Measurement> measurements;
     std::optional<Gouge> gouge;
     std::int32_t gougeLine = 0;
+    // Lines the simulated text has before the first line of the text the
+    // operator reads (a saved file's "%" and "O100" when the printed program
+    // lacks them): the lines told are counted in the text read.
+    std::int32_t linesBefore = 0;
     std::int64_t blockLimit = 0;
     bool programHasErrors = false;
     bool nominalChangeable = true;  // the caller can name the tool (--tool-table)

@@ -38,13 +38,7 @@ ToolShape toolOf(const MoveList& moves, const SimOptions& options, int tool, boo
         return *shape;
     }
     *nominal = true;
-    if (options.defaultTool) {
-        return *options.defaultTool;
-    }
-    ToolShape shape;
-    shape.diameter = kNominalDiameter;
-    shape.nominal = true;
-    return shape;
+    return standInTool(options.defaultTool);
 }
 
 // The box the moves below the top reach with their tools' radii.
@@ -79,6 +73,16 @@ std::optional<StockBox> cutBox(const MoveList& moves, const SimOptions& options)
 }
 
 }  // namespace
+
+ToolShape standInTool(const std::optional<ToolShape>& given) {
+    if (given) {
+        return *given;
+    }
+    ToolShape shape;
+    shape.diameter = kNominalDiameter;
+    shape.nominal = true;
+    return shape;
+}
 
 std::string_view faultCodeName(FaultCode code) {
     constexpr std::string_view kNames[] = {"rapid-cuts-material", "cut-beyond-flutes",

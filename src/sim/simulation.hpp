@@ -88,12 +88,48 @@ private:
     MoveList& m_into;
 };
 
+// Passes every event of a run on to each listener in turn: listeners behind
+// one ToolCentre so take the same tool-centre stream.
+class Tee final : public check::MoveSink {
+public:
+    explicit Tee(std::vector<check::MoveSink*> listeners) : m_listeners(std::move(listeners)) {}
+    void block(const check::Place& p) override;
+    void variable(int number, double value, const check::Place& p) override;
+    void modes(const check::Modes& modes, const check::Place& p) override;
+    void move(const check::Segment& s, const check::Place& p) override;
+    void toolChange(int tool, const check::Place& p) override;
+    void dwell(double seconds, const check::Place& p) override;
+    void end(check::EndReason reason, std::int64_t blocks) override;
+    void command(const check::BlockCommand& c, const check::Place& p) override;
+    void commandDone(const check::Place& p) override;
+    bool hearsCommands() const override;
+
+private:
+    template <class Call>
+    void each(Call call) {
+        for (check::MoveSink* listener : m_listeners) {
+            call(*listener);
+        }
+    }
+    std::vector<check::MoveSink*> m_listeners;
+};
+
 // Runs the program through the checker and records the tool centre's moves,
 // each with the block that made it.
 MoveList recordMoves(const check::CompiledText& text, const check::CheckOptions& options);
 // The same, keeping the check's result (diagnostics, summary) in `result`.
 void recordMoves(const check::CompiledText& text, const check::CheckOptions& options,
                  MoveList& list, check::CheckResult& result);
+// The same with one stand-in for each tool the table lacks: its diameter is
+// the one the offsets of its number (D, H) take as well as the cut, so the
+// compensated path is the stand-in's. The list keeps the table as given,
+// which names the tools stood in for (SimOutcome::nominalTools).
+void recordMoves(const check::CompiledText& text, const check::CheckOptions& options,
+                 const ToolShape& standIn, MoveList& list, check::CheckResult& result);
+
+// The tool a move whose number the table lacks is cut with: `given` (a
+// form's tool), else a nominal flat end mill.
+ToolShape standInTool(const std::optional<ToolShape>& given);
 
 enum class SimStatus : std::uint8_t {
     Done,

@@ -59,7 +59,7 @@ TEST(FormIntent, EachHoleIsAFeatureWithItsOwnTexts) {
 // of the form, so its cut is no gouge, and the list says what was left out.
 TEST(FormIntent, ALongListIsMeasuredInPartAndJudgedWhole) {
     FormIntent form;
-    sim::HeightField field(0.0, 0.0, 0.1, 400, 100, 0.0F, -10.0F);
+    sim::HeightField field(0.0, 0.0, 0.05, 800, 200, 0.0F, -10.0F);
     for (const double x : {5.0, 20.0, 35.0}) {
         sim::FormFeature hole;
         hole.x = x;
@@ -76,14 +76,14 @@ TEST(FormIntent, ALongListIsMeasuredInPartAndJudgedWhole) {
         }
     }
     sim::SimReport report;
-    measurePart(field, form, {}, {1, 6.0}, report, {}, 2);
+    measurePart(field, form, {}, {1, 6.0}, report, {}, nullptr, 2);
     ASSERT_FALSE(report.measurements.empty());
     for (const sim::Measurement& m : report.measurements) {
         EXPECT_LT(m.feature, 2u) << "only the first two are measured";
     }
     EXPECT_FALSE(report.gouge) << "the third hole is the form's, not a gouge";
-    EXPECT_EQ(measuredFewerText(form, 2), "只测量了前 2 个特征（共 3 个）");
-    EXPECT_EQ(measuredFewerText(form, 3), std::nullopt);
+    EXPECT_EQ(measuredFewerText(form, report, 2), "测量了 2 个特征，未测量 1 个（共 3 个）");
+    EXPECT_EQ(measuredFewerText(form, report, 3), std::nullopt);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // and each tool's H register, however the program spells them.
 #include <gtest/gtest.h>
 
+#include <numbers>
+
 #include "app/setup_sheet.hpp"
 
 namespace tesmara {
@@ -46,6 +48,25 @@ TEST(SetupSheet, WorkOffsetsAndLengthRegistersComeFromTheRun) {
             EXPECT_EQ(sheet.tools[i].lengthRegister, c.lengthRegisters[i].second) << c.name;
         }
     }
+}
+
+// The cycle time follows the tool centre: with the tool's radius in the
+// table the compensated circle is cut on half the programmed radius.
+TEST(SetupSheet, CuttingTimeFollowsTheToolCentre) {
+    SheetRequest request;
+    request.text =
+        "M6 T3\nG0 G90 G54 X0 Y0 S1000 M3\nG43 H3 Z3.\nG1 Z-6. F300\nG41 G1 X10. Y0 D3\n"
+        "G3 I-10.\nG40 G1 X0 Y0\nG0 Z30.\nM30\n";
+    const std::optional<CycleTime> asProgrammed = buildSetupSheet(request).time;
+    request.options.tools = check::ToolTable{{{3, 10.0, 0}}};
+    const std::optional<CycleTime> atCentre = buildSetupSheet(request).time;
+    ASSERT_TRUE(asProgrammed && atCentre);
+    const double programmed = asProgrammed->cutting;
+    const double centre = atCentre->cutting;
+    // Feed paths of 9 + 10 + 20π + 10 mm as programmed, 9 + 5 + 10π + 5 mm at the centre.
+    const double ratio = (9 + 10 + 10 * std::numbers::pi) / (9 + 20 + 20 * std::numbers::pi);
+    EXPECT_GT(programmed, 0.0);
+    EXPECT_NEAR(centre / programmed, ratio, 0.1) << centre << " s against " << programmed << " s";
 }
 
 }  // namespace

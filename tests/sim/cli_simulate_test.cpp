@@ -168,6 +168,53 @@ TEST_F(SimulateCli, TellsFaultsLimitsAndTheToolItHadToGuess) {
         << hole.out;
 }
 
+// The line of `report` that starts with `head`, empty when none does.
+std::string lineOf(const std::string& report, std::string_view head) {
+    for (std::size_t at = 0; at < report.size();) {
+        const std::size_t end = std::min(report.find('\n', at), report.size());
+        if (std::string_view(report).substr(at, end - at).starts_with(head)) {
+            return report.substr(at, end - at);
+        }
+        at = end + 1;
+    }
+    return {};
+}
+
+TEST_F(SimulateCli, ToBlockIsThePartAfterThatBlock) {
+    // One block a line, so that the first K blocks are the first K lines.
+    const std::vector<std::string> lines = {
+        "T1 M6",    "#1=2.",    "G0 X0 Y0 Z3.", "G01 Z-#1 F100", "#1=#1+1.", "X10.",
+        "G03 I-5.", "G01 Z-#1", "G02 X0 R5.",   "G01 Y5.",       "G0 Z3.",   "M30",
+    };
+    const std::vector<std::string> common = {"--tool-table",        tools(),  "--stock",
+                                             "-10,-10,20,15,0,-10", "--cell", "0.25"};
+    std::string prefix;
+    for (std::size_t k = 1; k <= lines.size(); ++k) {
+        prefix += lines[k - 1] + "\n";
+        std::vector<std::string> at = common;
+        at.insert(at.end(), {"--to-block", std::to_string(k), "--vars"});
+        std::string whole;
+        for (const std::string& line : lines) {
+            whole += line + "\n";
+        }
+        const Run toBlock = simulate(whole, at);
+        const Run alone = simulate(prefix, common);
+        EXPECT_EQ(lineOf(toBlock.out, "removed"), lineOf(alone.out, "removed"))
+            << "block " << k << "\n"
+            << toBlock.out << alone.out;
+        EXPECT_EQ(lineOf(toBlock.out, "line "), lineOf(alone.out, "line ")) << "block " << k;
+        const std::string variable = k < 2   ? "no variable is set yet"
+                                     : k < 5 ? "#1 = 2  (set on line 2)"
+                                             : "#1 = 3  (set on line 5)";
+        EXPECT_NE(toBlock.out.find("variables after block " + std::to_string(k) + " of 12:\n" +
+                                   variable + "\n"),
+                  std::string::npos)
+            << toBlock.out;
+    }
+    const Run past = simulate(prefix, {"--to-block", "99", "--vars"});
+    EXPECT_NE(past.out.find("variables after block 12 of 12:"), std::string::npos) << past.out;
+}
+
 TEST_F(SimulateCli, RefusesWhatWouldNotFitAndWritesThePart) {
     const std::string program = "T1 M6\nG0 X0 Y0 Z3.\nG01 Z-1. F100\nX100.\nM30\n";
     const Run tooFine = simulate(program, {"--cell", "0.001", "--tool-table", tools()});

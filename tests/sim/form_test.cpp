@@ -152,6 +152,53 @@ TEST_F(FormSimulation, EdgeValuesShowWhereThePartDiffers) {
     }
 }
 
+// Line `n` (from 1) of `text`, without its line ending.
+std::string lineAt(const std::string& text, int n) {
+    std::istringstream in(text);
+    std::string line;
+    for (int i = 0; i < n && std::getline(in, line); ++i) {
+    }
+    if (!line.empty() && line.back() == '\r') {
+        line.pop_back();
+    }
+    return line;
+}
+
+TEST_F(FormSimulation, AnAngledHoleSaysWhichAngleTheTemplateCuts) {
+    // From 1 mm with 2 mm cuts: 2 atan(tan(30°) / 2), about 32.2°.
+    const auto [report, status] = simulate(goldenWords("angled-hole"));
+    EXPECT_NE(report.find("angle (degrees): "), std::string::npos) << report;
+    EXPECT_NE(report.find("from 1 with cuts of 2 it cuts about 32.2°; a start depth of 2 gives "
+                          "the 60° asked"),
+              std::string::npos)
+        << report;
+    const auto [asked, askedStatus] = simulate(goldenWords("angled-hole", {"startDepth=2"}));
+    EXPECT_EQ(asked.find("the template shrinks"), std::string::npos) << asked;
+}
+
+TEST_F(FormSimulation, FaultLinesAreTheLinesOfTheProgramAsPrinted) {
+    // Too deep from the start: a gouge. The printed program and the saved
+    // file (--file) name the same move, two lines apart.
+    const std::vector<std::string> deep = goldenWords("circle-hole", {"startDepth=8"});
+    std::vector<std::string> named;
+    for (const bool file : {false, true}) {
+        std::vector<std::string> words = deep;
+        if (file) {
+            words.push_back("--file");
+        }
+        std::vector<std::string_view> args(words.begin(), words.end());
+        std::ostringstream printed, err;
+        ASSERT_EQ(cli::run(args, printed, err), cli::kOk) << err.str();
+        const std::string report = simulate(words).first;
+        const std::size_t at = report.find(": gouge:");
+        ASSERT_NE(at, std::string::npos) << report;
+        const int line = std::stoi(report.substr(report.rfind("line ", at) + 5));
+        named.push_back(lineAt(printed.str(), line));
+    }
+    EXPECT_TRUE(named[0].starts_with("G0")) << named[0];
+    EXPECT_EQ(named[0], named[1]);
+}
+
 TEST_F(FormSimulation, CircleHoleWithATenMillimetreToolIsTwentyAcrossAndSixDeep) {
     const auto [report, status] = simulate(goldenWords("circle-hole"));
     EXPECT_NE(report.find("diameter at the top: 20.00 (asked 20.00, difference "),
@@ -160,6 +207,16 @@ TEST_F(FormSimulation, CircleHoleWithATenMillimetreToolIsTwentyAcrossAndSixDeep)
     EXPECT_NE(report.find("depth: 6.00 (asked 6.00, difference +0.00) ✔"), std::string::npos)
         << report;
     EXPECT_EQ(status, cli::kOk);
+    // The JSON places each measurement where the hole is, in work coordinates.
+    std::vector<std::string> words = goldenWords("circle-hole");
+    words.insert(words.end(), {"--simulate", "--json", "--tool-table", m_table.string()});
+    std::vector<std::string_view> args(words.begin(), words.end());
+    std::ostringstream json, err;
+    cli::run(args, json, err);
+    EXPECT_NE(json.str().find("\"asked\": 6, \"tolerance\": 0.01, \"toleranceBelow\": 0.01, "
+                              "\"x\": 100, \"y\": -50.5"),
+              std::string::npos)
+        << json.str();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "sim/export.hpp"
+#include "sim/local_measure.hpp"
 #include "sim/simulation.hpp"
 
 namespace tesmara::sim {
@@ -70,7 +71,7 @@ TEST(Simulation, FaultsOnTheMaterialNameTheirLine) {
     };
     const Case cases[] = {
         {"G0 X0 Y0 Z3.\nG0 Z-2.\nM30\n", {1, 10.0, 0}, FaultCode::RapidCutsMaterial, 2, 2.0},
-        {"G0 X0 Y0 Z3.\nG01 Z-30. F100\nM30\n",
+        {"G0 X0 Y0 Z3.\nG01 X20. Z-30. F100\nM30\n",
          {1, 10.0, 0, 0.0, 20.0},
          FaultCode::CutBeyondFlutes,
          2,
@@ -90,6 +91,20 @@ TEST(Simulation, FaultsOnTheMaterialNameTheirLine) {
         EXPECT_EQ(out.faults[0].code, c.code) << c.program;
         EXPECT_EQ(out.faults[0].line, c.line + 1) << c.program;
         EXPECT_NEAR(out.faults[0].depth, c.depth, 1e-3) << c.program;
+    }
+}
+
+// A plunge follows its own bore: deeper than the flutes in one block or
+// in two, nothing but the tip cuts.
+TEST(Simulation, APlungeDeeperThanTheFlutesIsNoFaultHoweverSplit) {
+    for (const char* plunge : {"G01 Z-12. F100\n", "G01 Z-6. F100\nZ-12.\n"}) {
+        const std::string program = "T1 M6\nG0 X0 Y0 Z3.\n" + std::string(plunge) + "G0 Z3.\nM30\n";
+        const SimOutcome out = simulateText(program, table({{1, 10.0, 0, 0.0, 8.0}}));
+        ASSERT_EQ(out.status, SimStatus::Done);
+        EXPECT_TRUE(out.faults.empty()) << plunge << faultCodeName(out.faults.front().code);
+        EXPECT_NEAR(out.volumeRemoved, std::numbers::pi * 25 * 12,
+                    0.03 * std::numbers::pi * 25 * 12)
+            << plunge;
     }
 }
 
@@ -166,6 +181,18 @@ TEST(Simulation, BadInputIsToldAndNeverReachesTheField) {
     EXPECT_EQ(skipped.nominalTools, std::vector<int>{0}) << "no tool 0 in an empty table";
 }
 
+// The triangles of a binary STL, each as its three corners.
+std::vector<std::array<std::array<float, 3>, 3>> stlTriangles(const std::string& stl) {
+    std::uint32_t count = 0;
+    std::memcpy(&count, stl.data() + 80, 4);
+    EXPECT_EQ(stl.size(), 84 + 50 * static_cast<std::size_t>(count));
+    std::vector<std::array<std::array<float, 3>, 3>> triangles(count);
+    for (std::uint32_t t = 0; t < count && 84 + 50 * (t + 1) <= stl.size(); ++t) {
+        std::memcpy(triangles[t].data(), stl.data() + 84 + 50 * t + 12, 36);
+    }
+    return triangles;
+}
+
 TEST(Simulation, StlIsClosedAndBoundedByTheStock) {
     SimOptions options;
     options.stock = StockBox{-15, -12, 15, 12, 0, -8};
@@ -174,16 +201,13 @@ TEST(Simulation, StlIsClosedAndBoundedByTheStock) {
         simulateText("T1 M6\nG0 X0 Y0 Z3.\nG01 Z-3. F100\nG02 X5. I2.5\nG0 Z3.\nM30\n",
                      table({{1, 6.0, 0}}), options);
     ASSERT_EQ(out.status, SimStatus::Done);
-    const std::string stl = partStl(out.field, 20);
-    std::uint32_t count = 0;
-    std::memcpy(&count, stl.data() + 80, 4);
-    ASSERT_EQ(stl.size(), 84 + 50 * static_cast<std::size_t>(count));
     using Point = std::array<float, 3>;
-    std::map<std::pair<Point, Point>, int> edges;  // directed: each must meet its reverse once
+    // Closed: every edge met as often the other way. A column touching
+    // another only at a corner meets it along one edge twice.
+    std::map<std::pair<Point, Point>, int> edges;
     std::array<float, 3> low{1e9F, 1e9F, 1e9F}, high{-1e9F, -1e9F, -1e9F};
-    for (std::uint32_t t = 0; t < count; ++t) {
-        Point v[3];
-        std::memcpy(v, stl.data() + 84 + 50 * t + 12, sizeof v);
+    double volume = 0.0;
+    for (const auto& v : stlTriangles(partStl(out.field))) {
         for (int i = 0; i < 3; ++i) {
             ++edges[{v[i], v[(i + 1) % 3]}];
             for (int a = 0; a < 3; ++a) {
@@ -191,14 +215,31 @@ TEST(Simulation, StlIsClosedAndBoundedByTheStock) {
                 high[a] = std::max(high[a], v[i][a]);
             }
         }
+        // The signed volume of the tetrahedron to the origin.
+        volume += (double{v[0][0]} * (double{v[1][1]} * v[2][2] - double{v[1][2]} * v[2][1]) -
+                   double{v[0][1]} * (double{v[1][0]} * v[2][2] - double{v[1][2]} * v[2][0]) +
+                   double{v[0][2]} * (double{v[1][0]} * v[2][1] - double{v[1][1]} * v[2][0])) /
+                  6;
     }
     for (const auto& [edge, n] : edges) {
-        ASSERT_EQ(n, 1) << "an edge used twice the same way";
         const auto reverse = edges.find({edge.second, edge.first});
         ASSERT_TRUE(reverse != edges.end()) << "an open edge";
+        ASSERT_EQ(reverse->second, n) << "an edge met unevenly";
     }
     EXPECT_EQ(low, (std::array<float, 3>{-15, -12, -8}));
     EXPECT_EQ(high, (std::array<float, 3>{15, 12, 0}));
+    EXPECT_NEAR(volume, 30.0 * 24 * 8 - out.volumeRemoved, 0.25 * 0.5 * 0.5) << "within a cell";
+
+    // A face of one depth is a few faces, whatever the cells.
+    SimOptions fine;
+    fine.stock = StockBox{0, 0, 100, 100, 0, -10};
+    fine.cell = 0.05;
+    const SimOutcome faced =
+        simulateText("T1 M6\nG0 X-20. Y-20. Z3.\nG01 Z-2. F100\nG01 X-20. Y120.\nG0 Z3.\nM30\n",
+                     table({{1, 300.0, 0}}), fine);
+    ASSERT_EQ(faced.status, SimStatus::Done);
+    const std::string flat = partStl(faced.field);
+    EXPECT_LT(stlTriangles(flat).size(), 300u);
     const std::string png = partPng(out.field, 0.0, 200);
     EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
 }
@@ -215,6 +256,46 @@ TEST(Simulation, StopsAtTheBlockAskedAndSaysWhichMoveCutAPlace) {
     const auto first = moveThatCut(moves, {}, 10, 0, -1.0F);
     ASSERT_TRUE(first.has_value());
     EXPECT_EQ(first->place.line, 4);
+}
+
+// A field too coarse for a tolerance never ticks: the feature is cut again
+// on a fine field of its own, or told as not measured.
+TEST(Simulation, AFeatureOnCoarseCellsIsCutAgainOrNotMeasured) {
+    const std::string program =
+        "T3 M6\nG0 G90 X40. Y-20. Z3.\nG01 Z-6. F300\nG41 G01 X50. D3\nG03 I-10.\n"
+        "G40 G01 X40. Y-20.\nG0 Z30.\nM30\n";
+    check::CheckOptions run;
+    run.tools = table({{3, 10.0, 0}});
+    const MoveList moves = recordMoves(check::compileText(program), run);
+    SimOptions options;
+    options.cell = 0.7;
+    const SimOutcome coarse = simulate(moves, options);
+    ASSERT_EQ(coarse.status, SimStatus::Done);
+    FormFeature hole;
+    hole.x = 40.0;
+    hole.y = -20.0;
+    hole.diameter = 20.0;
+    hole.depth = 6.0;
+    hole.toolDiameter = 10.0;
+    const MoveSource source{moves.moves.size(), [&](std::size_t i) { return moves.moves[i]; },
+                            moves.tools, std::nullopt};
+    const std::vector<Measurement> fine =
+        measureFinely(coarse.field, {&hole, 1}, moves.moves, &source);
+    ASSERT_FALSE(fine.empty());
+    for (const Measurement& m : fine) {
+        EXPECT_NE(m.quantity, Quantity::Unmeasured);
+        EXPECT_TRUE(m.ok()) << quantityName(m.quantity, Language::English) << " " << m.measured;
+        if (m.quantity == Quantity::TopDiameter) {
+            EXPECT_NEAR(m.measured, 20.0, 2 * kMeasureCell);
+        }
+    }
+    const std::vector<Measurement> unseen =
+        measureFinely(coarse.field, {&hole, 1}, moves.moves, nullptr);
+    ASSERT_EQ(unseen.size(), 1u);
+    EXPECT_EQ(unseen[0].quantity, Quantity::Unmeasured);
+    EXPECT_DOUBLE_EQ(unseen[0].measured, kMeasureCell);
+    EXPECT_FALSE(unseen[0].ok());
+    EXPECT_EQ(unmeasuredCount(unseen), 1u);
 }
 
 }  // namespace
