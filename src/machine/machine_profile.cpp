@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/number_read.hpp"
+#include "base/table_text.hpp"
 #include "check/text/format.hpp"
 
 namespace tesmara {
@@ -50,17 +51,6 @@ constexpr TextRow<ProfileError> kTexts[] = {
 
 static_assert(rowsIndexedByKey(kTexts, static_cast<std::size_t>(ProfileError::NotAFactor) + 1),
               "one row per profile error, indexed by it");
-
-std::string_view trim(std::string_view s) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-    while (!s.empty() && blank(s.front())) {
-        s.remove_prefix(1);
-    }
-    while (!s.empty() && blank(s.back())) {
-        s.remove_suffix(1);
-    }
-    return s;
-}
 
 std::string_view unitOf(ProfileFieldKind kind) {
     switch (kind) {
@@ -143,7 +133,7 @@ MachineProfileRead parseMachineProfile(std::string_view text) {
         const std::size_t end = std::min(text.find('\n'), text.size());
         std::string_view line = text.substr(0, end);
         text.remove_prefix(std::min(end + 1, text.size()));
-        line = trim(line.substr(0, std::min(line.find_first_of("#;"), line.size())));
+        line = trimmed(line.substr(0, std::min(line.find_first_of("#;"), line.size())));
         if (line.empty() || line == "[machine]") {
             continue;
         }
@@ -158,8 +148,8 @@ MachineProfileRead parseMachineProfile(std::string_view text) {
         if (equals == std::string_view::npos) {
             return fail(ProfileError::NotKeyValue, "", line);
         }
-        const std::string_view key = trim(line.substr(0, equals));
-        const std::string_view value = trim(line.substr(equals + 1));
+        const std::string_view key = trimmed(line.substr(0, equals));
+        const std::string_view value = trimmed(line.substr(equals + 1));
         const ProfileField* field = findField(key);
         if (field == nullptr) {
             return fail(ProfileError::UnknownField, key, value);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/number_read.hpp"
+#include "base/table_text.hpp"
 #include "check/text/format.hpp"
 
 namespace tesmara::check {
@@ -51,29 +52,6 @@ constexpr std::string_view kOptional[] = {"radius_register", "corner_radius", "f
 std::optional<double> ToolEntry::*const kLengths[] = {nullptr, &ToolEntry::cornerRadius,
                                                       &ToolEntry::fluteLength, &ToolEntry::stickOut,
                                                       &ToolEntry::holderDiameter};
-
-std::string_view trimmed(std::string_view s) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-    while (!s.empty() && blank(s.front())) {
-        s.remove_prefix(1);
-    }
-    while (!s.empty() && blank(s.back())) {
-        s.remove_suffix(1);
-    }
-    return s;
-}
-
-std::vector<std::string_view> cells(std::string_view line) {
-    std::vector<std::string_view> out;
-    std::size_t from = 0;
-    for (std::size_t comma = line.find(','); comma != std::string_view::npos;
-         comma = line.find(',', from)) {
-        out.push_back(trimmed(line.substr(from, comma - from)));
-        from = comma + 1;
-    }
-    out.push_back(trimmed(line.substr(from)));
-    return out;
-}
 
 bool parseWhole(std::string_view text, int& value) {
     const std::optional<int> read = wholeNumber<int>(text);
@@ -204,7 +182,7 @@ ToolTableRead parseToolTable(std::string_view csv) {
         if (line.empty()) {
             continue;
         }
-        const std::vector<std::string_view> c = cells(line);
+        const std::vector<std::string_view> c = tableCells(line, ",");
         if (!header) {
             header = true;
             read.problem = readHeader(c, columns, read);
