@@ -14,6 +14,9 @@
 #include <malloc.h>
 #endif
 
+// Work done off the window's thread: the shared pool and a thread of one's
+// own, the results handed back to the window, and the memory the pool's
+// threads free given back to the system.
 namespace tesmara::ui {
 
 // What a pool thread frees stays with that thread's allocator, where the
@@ -70,8 +73,8 @@ private:
 // program on the pool. Work that must keep its order goes to a pool of one
 // thread of its own instead.
 template <typename T>
-void runBeside(QObject* context, std::function<T()> work, std::function<void(T)> deliver,
-               QThreadPool* pool = QThreadPool::globalInstance()) {
+void runInBackground(QObject* context, std::function<T()> work, std::function<void(T)> deliver,
+                     QThreadPool* pool = QThreadPool::globalInstance()) {
     auto* watcher = new QFutureWatcher<T>(context);
     QObject::connect(watcher, &QFutureWatcherBase::finished, context,
                      [watcher, deliver = std::move(deliver)] {
