@@ -516,6 +516,10 @@
         <translation>正在读取 DXF 图……</translation>
     </message>
     <message>
+        <source>正在读取孔表……</source>
+        <translation>正在读取孔表……</translation>
+    </message>
+    <message>
         <source>取消</source>
         <translation>取消</translation>
     </message>

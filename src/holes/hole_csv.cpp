@@ -14,6 +14,7 @@ namespace tesmara {
 namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
+constexpr int kCancelEvery = 4096;  // lines between two looks at `cancel`
 
 // The field a column header names, or nothing.
 std::optional<std::string> columnField(std::string_view name, const Operation& op) {
@@ -98,7 +99,8 @@ std::optional<HolePoint> readRow(const std::vector<std::string_view>& cells, con
 
 }  // namespace
 
-HoleImport readHoleCsv(std::string_view text, const Operation& op) {
+HoleImport readHoleCsv(std::string_view text, const Operation& op,
+                       const std::atomic<bool>* cancel) {
     if (text.starts_with(kBom)) {
         text.remove_prefix(kBom.size());
     }
@@ -111,6 +113,9 @@ HoleImport readHoleCsv(std::string_view text, const Operation& op) {
         const std::string_view raw = text.substr(start, end - start);
         start = end + 1;
         ++line;
+        if (line % kCancelEvery == 0 && cancel != nullptr && cancel->load()) {
+            return result;
+        }
         if (trimmed(raw).empty() || trimmed(raw).starts_with('#')) {
             continue;
         }

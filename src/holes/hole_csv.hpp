@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <string_view>
 
 #include "holes/import_problem.hpp"
@@ -13,6 +14,8 @@ namespace tesmara {
 // field of `op` by field or control name (finalDepth or 最终深度). Empty cells
 // keep the window's current text; blank lines and lines starting with "#" are
 // skipped. Coordinates become coordinateText, the other cells stay as written.
-HoleImport readHoleCsv(std::string_view text, const Operation& op);
+// Reading stops early, with what it has, once `cancel` is set.
+HoleImport readHoleCsv(std::string_view text, const Operation& op,
+                       const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace tesmara

@@ -48,11 +48,12 @@ std::optional<std::string> readBytes(const std::filesystem::path& path, ImportPr
 
 }  // namespace
 
-HoleImport readHoleCsvFile(const std::filesystem::path& path, const Operation& op) {
+HoleImport readHoleCsvFile(const std::filesystem::path& path, const Operation& op,
+                           const std::atomic<bool>* cancel) {
     ImportProblem problem;
     const auto bytes = readBytes(path, problem, kHoleListLimits);
     if (bytes) {
-        return readHoleCsv(*bytes, op);
+        return readHoleCsv(*bytes, op, cancel);
     }
     HoleImport unread;
     unread.problems.push_back(std::move(problem));

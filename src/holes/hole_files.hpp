@@ -12,7 +12,8 @@ namespace tesmara {
 
 // A hole list file (readHoleCsv) read from disk; a file that cannot be read,
 // or is not a plain file, is one problem at line 0.
-HoleImport readHoleCsvFile(const std::filesystem::path& path, const Operation& op);
+HoleImport readHoleCsvFile(const std::filesystem::path& path, const Operation& op,
+                           const std::atomic<bool>* cancel = nullptr);
 
 // The circles of a drawing file (see readDxfCircles); one larger than we
 // read, unreadable or not a plain file is one problem at line 0.

@@ -15,9 +15,9 @@
 #include "holes/hole_files.hpp"
 #include "holes/patterns.hpp"
 #include "operations/field_rules.hpp"
-#include "ui/drawing_reading.hpp"
 #include "ui/form.hpp"
 #include "ui/hole_points_dialog.hpp"
+#include "ui/import_reading.hpp"
 
 namespace tesmara::ui {
 
@@ -282,7 +282,11 @@ void HoleListPanel::offerGrid() {
 }
 
 void HoleListPanel::importCsv(const QString& path) {
-    const HoleImport read = readHoleCsvFile(utf8Path(path.toStdString()), m_op);
+    const auto holes = readHoleListBeside(utf8Path(path.toStdString()), m_op, this);
+    if (!holes) {
+        return;
+    }
+    const HoleImport read = std::move(*holes);
     HolePointsDialog dialog(
         tr("导入孔表：%1").arg(path), {},
         [read](const std::vector<std::string>&, bool) { return read; }, this);

@@ -95,6 +95,18 @@ TEST_F(HoleFiles, CsvHeaderThatCannotBeUsedAddsNothing) {
     expectProblems(plain, {{4, ImportError::TooManyCells, ""}});
 }
 
+// The window's "取消" stops a long list within a few thousand lines.
+TEST_F(HoleFiles, CancelledListStopsEarly) {
+    std::string text = "X,Y\n";
+    for (int i = 0; i < 100000; ++i) {
+        text += std::to_string(i) + ",1\n";
+    }
+    const std::atomic<bool> go{false};
+    EXPECT_EQ(readHoleCsv(text, kMultiHole, &go).points.size(), 100000u);
+    const std::atomic<bool> cancel{true};
+    EXPECT_LT(readHoleCsv(text, kMultiHole, &cancel).points.size(), 10000u);
+}
+
 TEST_F(HoleFiles, FileThatCannotBeReadIsOneProblemWithTheReason) {
     const HoleImport missing = readHoleCsvFile(m_dir / "none.csv", kMultiHole);
     expectProblems(missing, {{0, ImportError::FileUnreadable, ""}});

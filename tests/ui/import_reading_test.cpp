@@ -1,5 +1,6 @@
-// "导入 DXF" reads beside the window: the window keeps answering, and "取消"
-// stops the reading with nothing added and nothing asked.
+// "导入 DXF" and "导入CSV…" read beside the window: the window keeps
+// answering, and "取消" stops the reading with nothing added and nothing
+// asked.
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QProgressDialog>
@@ -16,17 +17,26 @@
 namespace tesmara::ui {
 namespace {
 
-using DrawingImportTest = DesktopTest;
+// A file large enough that the reading is still going when "取消" is
+// pressed, and how the panel imports it.
+struct LargeImport {
+    const char* name;
+    const char* file;
+    std::string head;
+    std::string row;
+    std::string tail;
+    void (HoleListPanel::*import)(const QString&);
+};
 
-// Large enough that the reading is still going when "取消" is pressed.
-void writeLargeDrawing(const QString& path) {
+class ImportReadingTest : public DesktopTest, public testing::WithParamInterface<LargeImport> {};
+
+void writeLarge(const QString& path, const LargeImport& large) {
     std::ofstream out(utf8Path(path.toStdString()), std::ios::binary);
-    out << "0\nSECTION\n2\nENTITIES\n";
-    const std::string circle = "0\nCIRCLE\n8\n0\n10\n123.456\n20\n-78.9\n40\n2.5\n";
-    for (std::size_t written = 0; written < (48u << 20); written += circle.size()) {
-        out << circle;
+    out << large.head;
+    for (std::size_t written = 0; written < (48u << 20); written += large.row.size()) {
+        out << large.row;
     }
-    out << "0\nENDSEC\n0\nEOF\n";
+    out << large.tail;
 }
 
 // A dialog of holes offered means the reading was not cancelled: it is
@@ -42,12 +52,12 @@ void closeOfferedHoles(bool& offered) {
     });
 }
 
-TEST_F(DrawingImportTest, CancelledReadingAddsNothingAndTheWindowGoesOn) {
+TEST_P(ImportReadingTest, CancelledReadingAddsNothingAndTheWindowGoesOn) {
     start();
     OperationWindow* multi = openDirectly(kFixtureMultiHole);
     HoleListPanel* panel = multi->holeList();
-    const QString large = pathIn("large.dxf");
-    writeLargeDrawing(large);
+    const QString large = pathIn(GetParam().file);
+    writeLarge(large, GetParam());
 
     // "取消" is pressed from the window's own timer after a few ticks: if the
     // reading blocked the window, the timer would not run and nothing would
@@ -70,7 +80,7 @@ TEST_F(DrawingImportTest, CancelledReadingAddsNothingAndTheWindowGoesOn) {
     ticker.start(1);
     bool offered = false;
     closeOfferedHoles(offered);
-    panel->importDxf(large);
+    (panel->*GetParam().import)(large);
     ticker.stop();
     EXPECT_TRUE(pressed) << "the window's events went on while it read";
     EXPECT_FALSE(offered) << "a cancelled reading offers no holes";
@@ -78,6 +88,15 @@ TEST_F(DrawingImportTest, CancelledReadingAddsNothingAndTheWindowGoesOn) {
     EXPECT_TRUE(prompts.messages.empty());
     EXPECT_EQ(panel->findChild<QProgressDialog*>(), nullptr) << "gone with the reading";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ImportReadingTest,
+    testing::Values(LargeImport{"Drawing", "large.dxf", "0\nSECTION\n2\nENTITIES\n",
+                                "0\nCIRCLE\n8\n0\n10\n123.456\n20\n-78.9\n40\n2.5\n",
+                                "0\nENDSEC\n0\nEOF\n", &HoleListPanel::importDxf},
+                    LargeImport{"HoleList", "large.csv", "X,Y\n", "123.456,-78.9\n", "",
+                                &HoleListPanel::importCsv}),
+    [](const testing::TestParamInfo<LargeImport>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace tesmara::ui
