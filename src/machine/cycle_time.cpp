@@ -133,8 +133,8 @@ void CycleTimer::feed(const check::Segment& s) {
     const double fed = s.feed > 0.0 ? std::min(s.feed, m_profile.maxFeed) : m_profile.maxFeed;
     double top = fed / 60.0;
     const double dz = s.end.z - s.start.z;
-    Vector3 first;
-    Vector3 last;
+    check::Point3 first;
+    check::Point3 last;
     double length = 0.0;
     double accel = 0.0;
     if (s.shape == check::Shape::Arc) {
@@ -158,7 +158,7 @@ void CycleTimer::feed(const check::Segment& s) {
             top = std::min(top, std::sqrt(planeAccel * s.radius) / across);
         }
     } else {
-        const Vector3 d{s.end.x - s.start.x, s.end.y - s.start.y, dz};
+        const check::Point3 d{s.end.x - s.start.x, s.end.y - s.start.y, dz};
         length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
         if (length <= kTiny) {
             return;

@@ -48,11 +48,6 @@ public:
     void changeTool(int tool);
 
 private:
-    struct Vector3 {
-        double x = 0.0;
-        double y = 0.0;
-        double z = 0.0;
-    };
     // A feed move waiting to be planned with the moves after it.
     struct Pending {
         double length;
@@ -75,9 +70,9 @@ private:
     MachineProfile m_profile;
     CycleTime m_time;
     std::vector<Pending> m_pending;
-    std::vector<double> m_entry;  // planned entry speeds, one more than m_pending
-    double m_chainEntry = 0.0;    // speed at the start of the first waiting move
-    Vector3 m_lastDirection;      // at the end of the last waiting move
+    std::vector<double> m_entry;    // planned entry speeds, one more than m_pending
+    double m_chainEntry = 0.0;      // speed at the start of the first waiting move
+    check::Point3 m_lastDirection;  // at the end of the last waiting move
     double m_lastMaxSpeed = 0.0;
     bool m_spindleTurning = false;
     int m_tool = 0;            // in the spindle
