@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "app/slot_run.hpp"
+#include "machine/cycle_time_text.hpp"
 #include "ui/part_view.hpp"
 #include "ui/path_view.hpp"
 #include "ui/program_box.hpp"

@@ -10,7 +10,7 @@
 #include <functional>
 #include <sstream>
 
-#include "app/output.hpp"
+#include "files/system_text.hpp"
 #include "harness.hpp"
 #include "ui/form.hpp"
 #include "ui/settings_window.hpp"
