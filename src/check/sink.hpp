@@ -32,7 +32,7 @@ struct Modes {
     std::int32_t compensationRegister = 0;  // D
     bool lengthComp = false;                // G43
     std::int32_t lengthRegister = 0;        // H
-    std::int32_t workOffset = 0;            // 0..5 for G54..G59
+    std::int32_t workOffset = 0;            // 0..5 for G54..G59, 6..53 for G54.1 P1..P48
     Point3 shift;                           // G52
     double feed = 0.0;                      // mm/min
     double speed = 0.0;                     // rpm

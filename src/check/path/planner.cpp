@@ -125,7 +125,9 @@ void applyModes(const NcBlock& nc, const Words& words, ModalState& next) {
     if (nc.lengthComp >= 0) {
         next.lengthComp = nc.lengthComp == 1;
     }
-    if (nc.workOffset >= 0) {
+    if (nc.workOffset >= kWorkOffsetCount) {
+        next.workOffset = kWorkOffsetCount - 1 + static_cast<int>(words[Address::P]);
+    } else if (nc.workOffset >= 0) {
         next.workOffset = nc.workOffset;
     }
     applyModalWords(nc, words, next);
@@ -191,7 +193,7 @@ bool Planner::fail(Message message, std::vector<std::string> args, int word) {
 // The work offset G10 or its variables set, the external shift and G52's.
 Point3 Planner::origin(const ModalState& state) const {
     const double* ext = m_vars + kExternalOffset;
-    const double* offset = ext + kWorkOffsetStep * (state.workOffset + 1);
+    const double* offset = m_vars + workOffsetVariable(state.workOffset);
     return {offset[0] + ext[0] + state.shift.x, offset[1] + ext[1] + state.shift.y,
             offset[2] + ext[2] + state.shift.z};
 }

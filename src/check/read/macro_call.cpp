@@ -41,7 +41,7 @@ int macroCallCode(const LineReader& reader) {
     if (probe.peek() < '0' || probe.peek() > '9') {
         return 0;
     }
-    const int n = probe.readInteger("G");
+    const int n = probe.readInteger("G", true);
     return (n == 65 || n == 66) && probe.peek() != '.' ? n : 0;
 }
 

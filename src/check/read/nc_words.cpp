@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "check/read/codes.hpp"
+#include "check/read/variables.hpp"
 
 namespace tesmara::check {
 
@@ -33,6 +34,7 @@ struct GCode {
     int number;
     Group group;
     std::int8_t value;  // the mode it selects: a Motion, Compensation, Once, 0/1 or an offset
+    int tenth = 0;      // the digit after the point: G54.1
 };
 
 constexpr std::int8_t value(Motion m) {
@@ -73,6 +75,7 @@ constexpr GCode kGCodes[] = {
     {57, Group::WorkOffset, 3},
     {58, Group::WorkOffset, 4},
     {59, Group::WorkOffset, 5},
+    {54, Group::WorkOffset, kWorkOffsetCount, 1},  // G54.1 P1..P48
     {80, Group::Cycle, 0},
     {90, Group::Distance, 1},
     {91, Group::Distance, 0},
@@ -182,28 +185,42 @@ void applyGCode(const GCode& g, NcBlock& nc) {
     }
 }
 
-int readCodeNumber(LineReader& reader, char letter) {
+// The number of a G or M code. A G code may have digits after the point
+// (G54.1), given in `decimals`; an M code has none.
+int readCodeNumber(LineReader& reader, char letter, std::string* decimals = nullptr) {
     reader.skipBlanks();
     if (reader.peek() == '#' || reader.peek() == '[') {
         reader.fail(Message::AddressFromVariable, {std::string(1, letter)});
     }
     const int col = reader.column();
-    const int n = reader.readInteger(std::string(1, letter));
-    if (reader.peek() == '.') {
+    const int n = reader.readInteger(std::string(1, letter), decimals != nullptr);
+    if (decimals == nullptr || reader.peek() != '.') {
+        return n;
+    }
+    reader.advance();
+    while (reader.peek() >= '0' && reader.peek() <= '9') {
+        *decimals += reader.peek();
+        reader.advance();
+    }
+    if (decimals->empty()) {
         reader.failAt(Message::CodeWithPoint, col, {std::string(1, letter), std::to_string(n)});
     }
     return n;
 }
 
 void readGCode(LineReader& reader, int col, NcBlock& nc, unsigned& groups) {
-    const int n = readCodeNumber(reader, 'G');
-    const auto it = std::find_if(std::begin(kGCodes), std::end(kGCodes),
-                                 [n](const GCode& g) { return g.number == n; });
-    if (n == 65 || n == 66) {
-        reader.failAt(Message::MacroCallNotFirst, col, {std::to_string(n)});
+    std::string decimals;
+    const int n = readCodeNumber(reader, 'G', &decimals);
+    const std::string name = std::to_string(n) + (decimals.empty() ? "" : "." + decimals);
+    const int tenth = decimals.size() == 1 ? decimals[0] - '0' : decimals.empty() ? 0 : -1;
+    const auto it =
+        std::find_if(std::begin(kGCodes), std::end(kGCodes),
+                     [n, tenth](const GCode& g) { return g.number == n && g.tenth == tenth; });
+    if ((n == 65 || n == 66) && decimals.empty()) {
+        reader.failAt(Message::MacroCallNotFirst, col, {name});
     }
     if (it == std::end(kGCodes)) {
-        reader.failAt(Message::GCodeNotSupported, col, {std::to_string(n)});
+        reader.failAt(Message::GCodeNotSupported, col, {name});
     }
     // A canned cycle is a motion of its own: beside G0..G3 it conflicts, as
     // beside G80 or another cycle; G80 G0 is the usual way out of a cycle.
@@ -211,7 +228,7 @@ void readGCode(LineReader& reader, int col, NcBlock& nc, unsigned& groups) {
     const unsigned groupBit =
         (1u << static_cast<int>(it->group)) | (cycle ? 1u << static_cast<int>(Group::Motion) : 0u);
     if (groups & groupBit) {
-        reader.failAt(Message::ModalConflict, col, {std::to_string(n)});
+        reader.failAt(Message::ModalConflict, col, {name});
     }
     groups |= groupBit;
     applyGCode(*it, nc);
@@ -336,7 +353,8 @@ void warnUnusedWords(const NcWords& nc, const WordWarning& warn) {
         }
     }
     const bool call = nc.mCodes & mBit(98);
-    const bool pUsed = call || (nc.mCodes & mBit(99)) || nc.dwell;
+    const bool pUsed =
+        call || (nc.mCodes & mBit(99)) || nc.dwell || nc.workOffset >= kWorkOffsetCount;
     if ((nc.wordMask & bit(Address::P)) && !pUsed) {
         tell(Address::P, Message::UnusedWord, {});
     }

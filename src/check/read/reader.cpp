@@ -188,7 +188,7 @@ std::string_view LineReader::readWord() {
     return m_text.substr(start, m_pos - start);
 }
 
-int LineReader::readInteger(std::string_view what) {
+int LineReader::readInteger(std::string_view what, bool pointMayFollow) {
     skipBlanks();
     const std::size_t start = m_pos;
     while (!atEnd() && isDigit(m_text[m_pos]) && m_pos - start < 9) {
@@ -197,7 +197,7 @@ int LineReader::readInteger(std::string_view what) {
     if (m_pos == start) {
         fail(Message::WholeNumberNeeded, {std::string(what)});
     }
-    if (!atEnd() && (isDigit(peek()) || peek() == '.')) {
+    if (!atEnd() && (isDigit(peek()) || (peek() == '.' && !pointMayFollow))) {
         fail(Message::WholeNumberTooLong, {std::string(what)});
     }
     return *wholeNumber<int>(m_text.substr(start, m_pos - start));  // at most 9 digits

@@ -52,7 +52,8 @@ public:
     char readAddressLetter();
     // Digits only; throws naming `what` (the word before, e.g. "O") when
     // there are none.
-    int readInteger(std::string_view what);
+    // A G code's number may go on after a point (G54.1): `pointMayFollow`.
+    int readInteger(std::string_view what, bool pointMayFollow = false);
     void expect(char c, Message missing);
 
     // A word's value: a number, #n, #[e] or [e], each with an optional sign.

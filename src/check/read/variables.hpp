@@ -19,10 +19,14 @@ constexpr int kRadiusWear = 12000;
 constexpr int kRadiusGeometry = 13000;
 
 // Work offsets: #5201-#5203 the external shift added to every one, then
-// G54..G59 at #5221, #5241, ... X, Y and Z each.
+// G54..G59 at #5221, #5241, ... and the added ones G54.1 P1..P48 at #7001,
+// #7021, ... X, Y and Z each.
 constexpr int kExternalOffset = 5201;
 constexpr int kWorkOffsetStep = 20;
 constexpr int kWorkOffsetCount = 6;
+constexpr int kAddedOffset = 7001;
+constexpr int kAddedOffsetCount = 48;
+constexpr int kAddedOffsetP = 4130;  // the P of the G54.1 in force, 0 under G54..G59
 
 constexpr int kStopVariable = 3006;      // stop with a message
 constexpr int kMillisecondTimer = 3001;  // counts as the program runs
@@ -47,9 +51,20 @@ constexpr bool isOffsetVariable(int n) {
            reg <= kOffsetRegisters;
 }
 
+// X, Y and Z of the external shift and G54..G59 from #5201, of G54.1 P1..P48
+// from #7001, 20 numbers apart.
 constexpr bool isWorkOffsetVariable(int n) {
     const int last = kExternalOffset + kWorkOffsetStep * kWorkOffsetCount + 2;
-    return n >= kExternalOffset && n <= last && (n - kExternalOffset) % kWorkOffsetStep < 3;
+    const int lastAdded = kAddedOffset + kWorkOffsetStep * (kAddedOffsetCount - 1) + 2;
+    return (n >= kExternalOffset && n <= last && (n - kExternalOffset) % kWorkOffsetStep < 3) ||
+           (n >= kAddedOffset && n <= lastAdded && (n - kAddedOffset) % kWorkOffsetStep < 3);
+}
+
+// The first of the three variables of work offset `index` of a run's modes:
+// 0..5 for G54..G59, 6..53 for G54.1 P1..P48.
+constexpr int workOffsetVariable(int index) {
+    return index < kWorkOffsetCount ? kExternalOffset + kWorkOffsetStep * (index + 1)
+                                    : kAddedOffset + kWorkOffsetStep * (index - kWorkOffsetCount);
 }
 
 // Values the run computes from where the machine stands and its modes:
@@ -65,6 +80,7 @@ constexpr bool isMachineVariable(int n) {
         case 4115:  // O
         case 4119:  // S
         case 4120:  // T
+        case kAddedOffsetP:
         case kMillisecondTimer:
         case kHourTimer:
             return true;

@@ -2,6 +2,7 @@
 // applied and told.
 #include <bit>
 
+#include "check/read/variables.hpp"
 #include "check/run/machine.hpp"
 #include "check/text/format.hpp"
 
@@ -64,6 +65,9 @@ bool Machine::executeNc(const Block& block) {
         return false;
     }
     if (nc.setData && !setData(nc, w)) [[unlikely]] {
+        return false;
+    }
+    if (nc.workOffset >= kWorkOffsetCount && !addedOffsetSound(nc, w)) [[unlikely]] {
         return false;
     }
     // Read, check, apply: the block's modes are built apart and become the

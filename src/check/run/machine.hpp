@@ -70,6 +70,7 @@ private:
     void refreshSystemVariables();
     bool setSystemVariable(const Block& block, int number, double value);
     bool setData(const NcBlock& nc, const Words& words);
+    bool addedOffsetSound(const NcBlock& nc, const Words& words);
     bool giveBack(const Words& words);
     bool flow(const NcBlock& nc, const Words& words);
     bool fault(Message otherwise, std::vector<std::string> args = {});

@@ -32,7 +32,7 @@ void modalGroups(const ModalState& s, bool modalCall, double* v) {
     v[4011] = 50;
     v[4012] = modalCall ? 66 : 67;
     v[4013] = 97;
-    v[4014] = 54 + s.workOffset;
+    v[4014] = s.workOffset < kWorkOffsetCount ? 54 + s.workOffset : 54.1;
     v[4015] = 64;
     v[4016] = s.rotation.on ? 68 : 69;
     v[4017] = s.polar ? 16 : 15;
@@ -45,6 +45,7 @@ void modalGroups(const ModalState& s, bool modalCall, double* v) {
 void Machine::setUpSystemVariables() {
     double* v = m_vars.data();
     std::fill(v + kExternalOffset, v + kExternalOffset + 3, 0.0);
+    std::fill(v + kAddedOffset, v + kAddedOffset + kWorkOffsetStep * kAddedOffsetCount, 0.0);
     for (int i = 0; i < kWorkOffsetCount; ++i) {
         const Point3& o = m_options.workOffsets[static_cast<std::size_t>(i)];
         double* at = v + kExternalOffset + kWorkOffsetStep * (i + 1);
@@ -90,6 +91,7 @@ void Machine::refreshSystemVariables() {
     v[4115] = m_text.programs[m_program].number;
     v[4119] = s.speed;
     v[4120] = s.selectedTool;
+    v[kAddedOffsetP] = std::max(0, s.workOffset - kWorkOffsetCount + 1);
     // N: the last sequence number at or before this block in its program.
     v[4114] = vacant();
     int passed = -1;
@@ -138,9 +140,10 @@ bool Machine::setSystemVariable(const Block& block, int number, double value) {
 
 namespace tesmara::check {
 
-// G10: L2 P0..P6 sets the external shift or G54..G59 from the axes, L10 to
-// L13 the length or radius geometry or wear of register P to R; under G91
-// the values add to what the offsets hold.
+// G10: L2 P0..P6 sets the external shift or G54..G59 from the axes, L20
+// P1..P48 the added offsets of G54.1, L10 to L13 the length or radius
+// geometry or wear of register P to R; under G91 the values add to what the
+// offsets hold.
 bool Machine::setData(const NcBlock& nc, const Words& w) {
     if (!w.has(Address::L)) {
         return error(Message::DataSettingNeedsL);
@@ -154,12 +157,15 @@ bool Machine::setData(const NcBlock& nc, const Words& w) {
     const auto set = [&](int number, double value) {
         m_vars[number] = (absolute ? 0.0 : m_vars[number]) + value;
     };
-    if (l == 2) {
-        if (p < 0 || p > kWorkOffsetCount) {
+    if (l == 2 || l == 20) {
+        const int lowest = l == 2 ? 0 : 1;
+        const int highest = l == 2 ? kWorkOffsetCount : kAddedOffsetCount;
+        if (p < lowest || p > highest) {
             return error(Message::DataSettingBadRegister,
-                         {name, pText, "0", std::to_string(kWorkOffsetCount)}, pColumn);
+                         {name, pText, std::to_string(lowest), std::to_string(highest)}, pColumn);
         }
-        const int first = kExternalOffset + kWorkOffsetStep * p;
+        const int first = l == 2 ? kExternalOffset + kWorkOffsetStep * p
+                                 : workOffsetVariable(kWorkOffsetCount + p - 1);
         const Address axes[] = {Address::X, Address::Y, Address::Z};
         for (int i = 0; i < 3; ++i) {
             if (w.has(axes[i])) {
@@ -180,6 +186,19 @@ bool Machine::setData(const NcBlock& nc, const Words& w) {
     }
     constexpr int kBanks[] = {kLengthGeometry, kLengthWear, kRadiusGeometry, kRadiusWear};
     set(kBanks[l - 10] + p, w[Address::R]);
+    return true;
+}
+
+// G54.1 selects the added work offset its P names.
+bool Machine::addedOffsetSound(const NcBlock& nc, const Words& w) {
+    if (!w.has(Address::P)) {
+        return error(Message::ExtendedOffsetNeedsP);
+    }
+    const int p = whole(w[Address::P]);
+    if (p < 1 || p > kAddedOffsetCount || p != w[Address::P]) {
+        return error(Message::ExtendedOffsetBadP, {formatShort(w[Address::P])},
+                     m_text.column(nc, Address::P));
+    }
     return true;
 }
 

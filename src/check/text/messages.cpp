@@ -151,6 +151,8 @@ constexpr MessageInfo kMessages[] = {
     {Message::DataSettingUnknownL, Code::DataSetting, 1},
     {Message::DataSettingBadRegister, Code::DataSetting, 4},
     {Message::DataSettingNeedsR, Code::DataSetting, 1},
+    {Message::ExtendedOffsetNeedsP, Code::DataSetting, 0},
+    {Message::ExtendedOffsetBadP, Code::DataSetting, 1},
 };
 
 static_assert(indexedByKey(kMessages, &MessageInfo::message, kMessageCount),

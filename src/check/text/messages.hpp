@@ -151,9 +151,11 @@ enum class Message : int {
     DataSettingUnknownL,
     DataSettingBadRegister,
     DataSettingNeedsR,
+    ExtendedOffsetNeedsP,
+    ExtendedOffsetBadP,
 };
 
-constexpr int kMessageCount = static_cast<int>(Message::DataSettingNeedsR) + 1;
+constexpr int kMessageCount = static_cast<int>(Message::ExtendedOffsetBadP) + 1;
 
 // The code a message reports and how many arguments its templates take.
 Code codeOf(Message message);

@@ -212,11 +212,14 @@ constexpr Row kEnglish[] = {
     {Message::NoEffectVariable,
      "#{0}={1} changes how the control treats single blocks, feed hold or overrides; the check "
      "runs the program the same either way"},
-    {Message::DataSettingNeedsL, "G10 needs L: L2 sets a work offset, L10 to L13 a tool offset"},
+    {Message::DataSettingNeedsL,
+     "G10 needs L: L2 and L20 set a work offset, L10 to L13 a tool offset"},
     {Message::DataSettingUnknownL,
-     "G10 L{0} is not known: L2 sets a work offset, L10 to L13 a tool offset"},
+     "G10 L{0} is not known: L2 and L20 set a work offset, L10 to L13 a tool offset"},
     {Message::DataSettingBadRegister, "G10 L{0} P{1}: there is no such offset (P{2} to P{3})"},
     {Message::DataSettingNeedsR, "G10 L{0} needs R with the offset's value"},
+    {Message::ExtendedOffsetNeedsP, "G54.1 needs P1 to P48, the added work offset it selects"},
+    {Message::ExtendedOffsetBadP, "G54.1 P{0}: there is no such work offset (P1 to P48)"},
 };
 
 static_assert(indexedByKey(kEnglish, &Row::message, kMessageCount),

@@ -166,10 +166,13 @@ constexpr Row kChinese[] = {
     {Message::StopWithMessage, "#3006：程序在这里停下并显示“{0}”，按循环启动后继续"},
     {Message::NoEffectVariable,
      "#{0}={1} 改变系统对单段、进给保持或倍率的处理；检查时程序照样运行"},
-    {Message::DataSettingNeedsL, "G10 需要 L：L2 设定工件坐标系，L10～L13 设定刀具补偿"},
-    {Message::DataSettingUnknownL, "不认识 G10 L{0}：L2 设定工件坐标系，L10～L13 设定刀具补偿"},
+    {Message::DataSettingNeedsL, "G10 需要 L：L2 和 L20 设定工件坐标系，L10～L13 设定刀具补偿"},
+    {Message::DataSettingUnknownL,
+     "不认识 G10 L{0}：L2 和 L20 设定工件坐标系，L10～L13 设定刀具补偿"},
     {Message::DataSettingBadRegister, "G10 L{0} P{1}：没有这个补偿号（P{2}～P{3}）"},
     {Message::DataSettingNeedsR, "G10 L{0} 需要用 R 给出补偿值"},
+    {Message::ExtendedOffsetNeedsP, "G54.1 需要 P1～P48，选择附加工件坐标系"},
+    {Message::ExtendedOffsetBadP, "G54.1 P{0}：没有这个附加工件坐标系（P1～P48）"},
 };
 
 static_assert(indexedByKey(kChinese, &Row::message, kMessageCount),
