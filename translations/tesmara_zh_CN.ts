@@ -891,4 +891,301 @@
         <translation>……另有 %1 条没有列出</translation>
     </message>
 </context>
+<context>
+    <name>CaptionNotes</name>
+    <message>
+        <source>76：精镗，孔底主轴定向停止、刀尖让开 Q 后快速退出，不划伤孔壁（G76）；86：孔底主轴停止后快速退出（G86）；89：孔底暂停后进给退出（G89）</source>
+        <translation>76：精镗，孔底主轴定向停止、刀尖让开 Q 后快速退出，不划伤孔壁（G76）；86：孔底主轴停止后快速退出（G86）；89：孔底暂停后进给退出（G89）</translation>
+    </message>
+    <message>
+        <source>76、86 或 89</source>
+        <translation>76、86 或 89</translation>
+    </message>
+    <message>
+        <source>G76 在孔底刀尖离开孔壁的距离（Q），单位 mm，大于 0；让开的方向由机床参数定，装刀时刀尖要朝向与让开方向相反的一侧</source>
+        <translation>G76 在孔底刀尖离开孔壁的距离（Q），单位 mm，大于 0；让开的方向由机床参数定，装刀时刀尖要朝向与让开方向相反的一侧</translation>
+    </message>
+    <message>
+        <source>例如 0.2</source>
+        <translation>例如 0.2</translation>
+    </message>
+    <message>
+        <source>孔底暂停的时间，单位毫秒（P），G76 和 G89 用，例如 500 就是 0.5 秒</source>
+        <translation>孔底暂停的时间，单位毫秒（P），G76 和 G89 用，例如 500 就是 0.5 秒</translation>
+    </message>
+    <message>
+        <source>毫秒</source>
+        <translation>毫秒</translation>
+    </message>
+    <message>
+        <source>98：每孔加工完回到起始平面（安全高度）；99：回到 R 平面，孔与孔之间在 R 平面移动</source>
+        <translation>98：每孔加工完回到起始平面（安全高度）；99：回到 R 平面，孔与孔之间在 R 平面移动</translation>
+    </message>
+    <message>
+        <source>98 或 99</source>
+        <translation>98 或 99</translation>
+    </message>
+    <message>
+        <source>R 平面在工件顶面 Z0 之上的高度，刀具快速下到这里再开始进给</source>
+        <translation>R 平面在工件顶面 Z0 之上的高度，刀具快速下到这里再开始进给</translation>
+    </message>
+    <message>
+        <source>例如 3</source>
+        <translation>例如 3</translation>
+    </message>
+    <message>
+        <source>孔口倒角在工件顶面的直径；机床按刀尖角算出刀尖要下到的深度</source>
+        <translation>孔口倒角在工件顶面的直径；机床按刀尖角算出刀尖要下到的深度</translation>
+    </message>
+    <message>
+        <source>例如 10</source>
+        <translation>例如 10</translation>
+    </message>
+    <message>
+        <source>倒角刀（或点钻、锪钻）的刀尖全角，例如 90</source>
+        <translation>倒角刀（或点钻、锪钻）的刀尖全角，例如 90</translation>
+    </message>
+    <message>
+        <source>例如 90</source>
+        <translation>例如 90</translation>
+    </message>
+    <message>
+        <source>倒角刀的直径；倒角直径不能大于它</source>
+        <translation>倒角刀的直径；倒角直径不能大于它</translation>
+    </message>
+    <message>
+        <source>例如 16</source>
+        <translation>例如 16</translation>
+    </message>
+    <message>
+        <source>刀尖到底后暂停的时间，单位毫秒（G82 P），让锥面光整</source>
+        <translation>刀尖到底后暂停的时间，单位毫秒（G82 P），让锥面光整</translation>
+    </message>
+</context>
+<context>
+    <name>tesmara::ui::LinkSettingsBox</name>
+    <message>
+        <source>串口通讯</source>
+        <translation>串口通讯</translation>
+    </message>
+    <message>
+        <source>自定义</source>
+        <translation>自定义</translation>
+    </message>
+    <message>
+        <source>例如 /dev/ttyUSB0 或 COM3</source>
+        <translation>例如 /dev/ttyUSB0 或 COM3</translation>
+    </message>
+    <message>
+        <source>无</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>偶校验</source>
+        <translation>偶校验</translation>
+    </message>
+    <message>
+        <source>奇校验</source>
+        <translation>奇校验</translation>
+    </message>
+    <message>
+        <source>程序前后加 %</source>
+        <translation>程序前后加 %</translation>
+    </message>
+    <message>
+        <source>去掉注释 ( … )</source>
+        <translation>去掉注释 ( … )</translation>
+    </message>
+    <message>
+        <source>字母一律大写</source>
+        <translation>字母一律大写</translation>
+    </message>
+    <message>
+        <source>测试连接</source>
+        <translation>测试连接</translation>
+    </message>
+    <message>
+        <source>预设</source>
+        <translation>预设</translation>
+    </message>
+    <message>
+        <source>串口</source>
+        <translation>串口</translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <translation>波特率</translation>
+    </message>
+    <message>
+        <source>数据位</source>
+        <translation>数据位</translation>
+    </message>
+    <message>
+        <source>校验</source>
+        <translation>校验</translation>
+    </message>
+    <message>
+        <source>停止位</source>
+        <translation>停止位</translation>
+    </message>
+    <message>
+        <source>流控制</source>
+        <translation>流控制</translation>
+    </message>
+    <message>
+        <source>段结束符</source>
+        <translation>段结束符</translation>
+    </message>
+    <message>
+        <source>空白引导字符数</source>
+        <translation>空白引导字符数</translation>
+    </message>
+    <message>
+        <source>请先填写串口，例如 /dev/ttyUSB0 或 COM3。</source>
+        <translation>请先填写串口，例如 /dev/ttyUSB0 或 COM3。</translation>
+    </message>
+    <message>
+        <source>正在打开 %1 …</source>
+        <translation>正在打开 %1 …</translation>
+    </message>
+    <message>
+        <source>内存不足，没有测试完</source>
+        <translation>内存不足，没有测试完</translation>
+    </message>
+</context>
+<context>
+    <name>tesmara::ui::TransferDialog</name>
+    <message>
+        <source>暂停</source>
+        <translation>暂停</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>还没有设置串口：请在“机床参数…”的“串口通讯”里填写串口和通讯参数。</source>
+        <translation>还没有设置串口：请在“机床参数…”的“串口通讯”里填写串口和通讯参数。</translation>
+    </message>
+    <message>
+        <source>发送到机床</source>
+        <translation>发送到机床</translation>
+    </message>
+    <message>
+        <source>%1 → 串口 %2（%3）</source>
+        <translation>%1 → 串口 %2（%3）</translation>
+    </message>
+    <message>
+        <source>从机床接收</source>
+        <translation>从机床接收</translation>
+    </message>
+    <message>
+        <source>串口 %1（%2）→ %3</source>
+        <translation>串口 %1（%2）→ %3</translation>
+    </message>
+    <message>
+        <source>正在检查程序…</source>
+        <translation>正在检查程序…</translation>
+    </message>
+    <message>
+        <source>已取消，没有发送。</source>
+        <translation>已取消，没有发送。</translation>
+    </message>
+    <message>
+        <source>……共 %1 个错误
+</source>
+        <translation>……共 %1 个错误
+</translation>
+    </message>
+    <message>
+        <source>%1 检查出错误：
+%2%3
+仍然发送到机床吗？</source>
+        <translation>%1 检查出错误：
+%2%3
+仍然发送到机床吗？</translation>
+    </message>
+    <message>
+        <source>程序有错误，没有发送。</source>
+        <translation>程序有错误，没有发送。</translation>
+    </message>
+    <message>
+        <source>内存不足，传送没有完成。</source>
+        <translation>内存不足，传送没有完成。</translation>
+    </message>
+    <message>
+        <source>—— 程序检查 ——</source>
+        <translation>—— 程序检查 ——</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>继续</source>
+        <translation>继续</translation>
+    </message>
+    <message>
+        <source>正在取消…</source>
+        <translation>正在取消…</translation>
+    </message>
+    <message>
+        <source>程序正在发送，关闭窗口会取消发送。
+要取消吗？</source>
+        <translation>程序正在发送，关闭窗口会取消发送。
+要取消吗？</translation>
+    </message>
+    <message>
+        <source>正在接收程序，关闭窗口会取消接收。
+要取消吗？</source>
+        <translation>正在接收程序，关闭窗口会取消接收。
+要取消吗？</translation>
+    </message>
+    <message>
+        <source>等待机床输出……请在机床上开始输出程序（已等 %1 秒）</source>
+        <translation>等待机床输出……请在机床上开始输出程序（已等 %1 秒）</translation>
+    </message>
+    <message>
+        <source>已收到 %1 段，%2 字节</source>
+        <translation>已收到 %1 段，%2 字节</translation>
+    </message>
+    <message>
+        <source>第 %1 / %2 段，%3 / %4 字节</source>
+        <translation>第 %1 / %2 段，%3 / %4 字节</translation>
+    </message>
+    <message>
+        <source>，已暂停</source>
+        <translation>，已暂停</translation>
+    </message>
+    <message>
+        <source>，剩余约 %1</source>
+        <translation>，剩余约 %1</translation>
+    </message>
+    <message>
+        <source>，机床暂停接收（XOFF）</source>
+        <translation>，机床暂停接收（XOFF）</translation>
+    </message>
+</context>
+<context>
+    <name>tesmara::ui::OperationWindow</name>
+    <message>
+        <source>发送到机床</source>
+        <translation>发送到机床</translation>
+    </message>
+</context>
+<context>
+    <name>tesmara::ui::WorkspaceListWindow</name>
+    <message>
+        <source>发送到机床</source>
+        <translation>发送到机床</translation>
+    </message>
+    <message>
+        <source>工作区里还没有程序：先在操作窗口按“多出”。</source>
+        <translation>工作区里还没有程序：先在操作窗口按“多出”。</translation>
+    </message>
+    <message>
+        <source>工作区的程序</source>
+        <translation>工作区的程序</translation>
+    </message>
+</context>
 </TS>

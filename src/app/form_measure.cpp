@@ -80,6 +80,14 @@ sim::FormFeature featureOf(std::string_view id, const FieldValues& f) {
         // The template faces one pass along X from X0 to X100 at Y0.
         feature.kind = sim::FeatureKind::Face;
         feature.length = 100.0;
+    } else if (f.contains("chamferDiameter")) {
+        // A chamfer: the tool's tip goes down until its cone is as wide as
+        // asked; the simulation cuts with the tool's cylinder, so the hole
+        // it leaves is the tool's diameter to the tip's depth.
+        const double halfAngle = number(f, "pointAngle") / 2 * std::numbers::pi / 180;
+        feature.diameter = number(f, "drillDiameter");
+        feature.toolDiameter = feature.diameter;
+        feature.depth = halfAngle > 0 ? number(f, "chamferDiameter") / 2 / std::tan(halfAngle) : 0;
     } else if (f.contains("holeDepth")) {
         // A hole-making cycle: the tool's diameter, down to the tip, the
         // depth typed to the full diameter turned as the control turns it.
