@@ -109,8 +109,10 @@ enum class Comparison : std::uint8_t { Tolerant, Exact };
 
 struct CheckOptions {
     std::int64_t blockLimit = 2'000'000;
-    double rapidRate = 20'000.0;          // mm/min
-    Point3 reference{0.0, 0.0, 100.0};    // where G28 goes, per axis
+    double rapidRate = 20'000.0;        // mm/min
+    Point3 reference{0.0, 0.0, 100.0};  // where G28 goes, per axis
+    // Where G30 P2, P3 and P4 go; those not given are where G28 goes.
+    std::array<std::optional<Point3>, 3> otherReferences{};
     std::array<Point3, 6> workOffsets{};  // G54..G59
     // Where the tool stands when the program starts, in work coordinates;
     // without it, at the reference Z above the first X and Y the program sets.

@@ -44,11 +44,13 @@ struct Modes {
 struct BlockWords {
     std::uint16_t mCodes = 0;   // mBit of each M code
     std::uint16_t present = 0;  // bit(Address) of each address
-    bool home = false;          // G28: the first move goes to the intermediate point
-    std::int32_t planned = 0;   // moves planned
-    std::int32_t made = 0;      // of them the moves made: a line to where the tool is makes none
-    Point3 axes;                // X, Y and Z as written (increments under G91, polar under G16)
-    bool cycle = false;         // a canned cycle's holes: its moves are told one by one
+    // 0, or the reference point a G28 (1) or G30 (2 to 4, its P) returns to:
+    // the first move goes to the intermediate point.
+    std::int32_t home = 0;
+    std::int32_t planned = 0;  // moves planned
+    std::int32_t made = 0;     // of them the moves made: a line to where the tool is makes none
+    Point3 axes;               // X, Y and Z as written (increments under G91, polar under G16)
+    bool cycle = false;        // a canned cycle's holes: its moves are told one by one
 };
 
 // An NC block as it takes effect: enough to write the run out again as

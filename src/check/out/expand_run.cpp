@@ -135,7 +135,10 @@ void RunWriter::motion(const BlockCommand& c) {
     const bool absolute = c.modes.absolute;
     constexpr Address kAxes[] = {Address::X, Address::Y, Address::Z};
     constexpr double Point3::*kMember[] = {&Point3::x, &Point3::y, &Point3::z};
-    std::string text = absolute ? "G28" : "G91 G28";
+    std::string text = std::string(absolute ? "" : "G91 ") + (w.home == 1 ? "G28" : "G30");
+    if (w.home > 2) {
+        text += " P" + std::to_string(w.home);
+    }
     for (int i = 0; i < 3; ++i) {
         if (has(w, kAxes[i])) {
             text += std::string(" ") + kAddressLetters[static_cast<int>(kAxes[i])] +

@@ -312,14 +312,19 @@ void Planner::machineMove(const Words& w, ModalState& next, Planned& out) {
     out.count = 1;
 }
 
-void Planner::home(const Words& w, const ModalState& next, Planned& out) const {
+void Planner::home(const NcBlock& nc, const Words& w, const ModalState& next, Planned& out) const {
     ModalState cartesian = next;
     cartesian.polar = false;
     const Point3 via = target(w, cartesian);
+    const int point = referencePoint(nc, w);
+    const Point3& reference =
+        point == 1 ? m_options.reference
+                   : m_options.otherReferences[static_cast<std::size_t>(point - 2)].value_or(
+                         m_options.reference);
     Point3 home = via;
-    home.x = w.has(Address::X) ? m_options.reference.x : via.x;
-    home.y = w.has(Address::Y) ? m_options.reference.y : via.y;
-    home.z = w.has(Address::Z) ? m_options.reference.z : via.z;
+    home.x = w.has(Address::X) ? reference.x : via.x;
+    home.y = w.has(Address::Y) ? reference.y : via.y;
+    home.z = w.has(Address::Z) ? reference.z : via.z;
     out.moves[0] = {};
     out.moves[0].start = next.position;
     out.moves[0].end = via;
@@ -500,7 +505,7 @@ bool Planner::plan(const NcBlock& nc, const Words& w, int block, ModalState& nex
     out.cycle = false;
     if (nc.home) {
         settleStart(w, true, next);
-        home(w, next, out);
+        home(nc, w, next, out);
     } else if (nc.rotation == 1) [[unlikely]] {
         rotate(w, next);
     } else if (nc.dwell || nc.setData) {

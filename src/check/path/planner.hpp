@@ -89,6 +89,15 @@ inline int whole(double v) {
     return static_cast<int>(std::lround(std::clamp(v, -1e9, 1e9)));
 }
 
+// The reference point a G28 (1) or G30 (P2 to P4, 2 when P is missing)
+// block returns to; 0 in any other block.
+inline int referencePoint(const NcBlock& nc, const Words& w) {
+    if (nc.home != 2) {
+        return nc.home;
+    }
+    return w.has(Address::P) ? whole(w[Address::P]) : 2;
+}
+
 // One step of a canned cycle: a move, a dwell, or the spindle turning
 // another way (stopped also for an oriented stop) from here on.
 struct CycleStep {
@@ -152,7 +161,7 @@ private:
     Point3 target(const Words& words, const ModalState& next) const;
     Point3 programTarget(const Words& words, const ModalState& next) const;
     void rotate(const Words& words, ModalState& next) const;
-    void home(const Words& words, const ModalState& next, Planned& out) const;
+    void home(const NcBlock& nc, const Words& words, const ModalState& next, Planned& out) const;
     void machineMove(const Words& words, ModalState& next, Planned& out);
     void settleStart(const Words& words, bool home, ModalState& next);
     bool fail(Message message, std::vector<std::string> args = {}, int word = -1);

@@ -112,7 +112,7 @@ struct NcBlock {
     std::int8_t workOffset = -1;      // G54..G59 as 0..5, G54.1 as 6 (the P word says which)
     std::int8_t plane = -1;           // G17 0, G18 1 (ZX), G19 2 (YZ)
     std::int8_t rotation = -1;        // G68 1 (about X, Y by R), G69 0
-    bool home = false;                // G28
+    std::int8_t home = 0;             // G28 1, G30 2 (its P names the reference, P2 to P4)
     bool dwell = false;               // G4: P in ms or X in seconds, no move
     bool localShift = false;          // G52
     bool setData = false;             // G10: offsets from L, P, R and the axes, no move

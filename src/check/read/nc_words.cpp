@@ -28,7 +28,7 @@ enum class Group : std::uint8_t {
 };
 
 // What a non-modal G code does in its block.
-enum class Once : std::int8_t { Dwell, Home, LocalShift, SetData, Machine };
+enum class Once : std::int8_t { Dwell, Home, OtherHome, LocalShift, SetData, Machine };
 
 struct GCode {
     int number;
@@ -63,6 +63,7 @@ constexpr GCode kGCodes[] = {
     {18, Group::Plane, 1},
     {19, Group::Plane, 2},
     {28, Group::NonModal, value(Once::Home)},
+    {30, Group::NonModal, value(Once::OtherHome)},
     {40, Group::Compensation, value(Compensation::Off)},
     {41, Group::Compensation, value(Compensation::Left)},
     {42, Group::Compensation, value(Compensation::Right)},
@@ -158,8 +159,11 @@ void applyGCode(const GCode& g, NcBlock& nc) {
             nc.workOffset = g.value;
             break;
         case Group::NonModal:
-            (g.value == value(Once::Home)      ? nc.home
-             : g.value == value(Once::Dwell)   ? nc.dwell
+            if (g.value == value(Once::Home) || g.value == value(Once::OtherHome)) {
+                nc.home = g.value == value(Once::Home) ? 1 : 2;
+                break;
+            }
+            (g.value == value(Once::Dwell)     ? nc.dwell
              : g.value == value(Once::SetData) ? nc.setData
              : g.value == value(Once::Machine) ? nc.machineCoordinates
                                                : nc.localShift) = true;
@@ -353,8 +357,8 @@ void warnUnusedWords(const NcWords& nc, const WordWarning& warn) {
         }
     }
     const bool call = nc.mCodes & mBit(98);
-    const bool pUsed =
-        call || (nc.mCodes & mBit(99)) || nc.dwell || nc.workOffset >= kWorkOffsetCount;
+    const bool pUsed = call || (nc.mCodes & mBit(99)) || nc.dwell ||
+                       nc.workOffset >= kWorkOffsetCount || nc.home == 2;
     if ((nc.wordMask & bit(Address::P)) && !pUsed) {
         tell(Address::P, Message::UnusedWord, {});
     }

@@ -32,7 +32,7 @@ BlockCommand commandOf(const NcBlock& nc, const Words& w, const ModalState& next
     return {modesOf(next),
             {nc.mCodes,
              w.present,
-             nc.home,
+             referencePoint(nc, w),
              planned.count,
              made,
              {written(Address::X), written(Address::Y), written(Address::Z)},
@@ -69,6 +69,12 @@ bool Machine::executeNc(const Block& block) {
     }
     if (nc.workOffset >= kWorkOffsetCount && !addedOffsetSound(nc, w)) [[unlikely]] {
         return false;
+    }
+    if (nc.home == 2 && w.has(Address::P) &&
+        (referencePoint(nc, w) < 2 || referencePoint(nc, w) > 4 ||
+         referencePoint(nc, w) != w[Address::P])) [[unlikely]] {
+        return error(Message::ReferenceBadP, {formatShort(w[Address::P])},
+                     m_text.column(nc, Address::P));
     }
     // Read, check, apply: the block's modes are built apart and become the
     // machine's only when its words, moves and positions are sound.

@@ -58,7 +58,8 @@ void inspectBlock(const CompiledText& text, const Place& place, const NcBlock& n
     }
     if (nc.home && next.absolute && w.has(Address::Z) && planned.count > 0 &&
         planned.moves[0].end.z < zBefore - kSamePoint) {
-        warnings.warn(place, Message::HomeThroughWork, {formatNumber(planned.moves[0].end.z)},
+        warnings.warn(place, Message::HomeThroughWork,
+                      {formatNumber(planned.moves[0].end.z), nc.home == 1 ? "28" : "30"},
                       text.column(nc, Address::Z));
     }
 }

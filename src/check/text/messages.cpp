@@ -97,7 +97,7 @@ constexpr MessageInfo kMessages[] = {
     {Message::PositionTooLarge, Code::OutOfRange, 0},
     {Message::RunTooLarge, Code::OutOfRange, 0},
     {Message::LengthOffsetNotTool, Code::LengthOffsetNotTool, 2},
-    {Message::HomeThroughWork, Code::HomeThroughWork, 1},
+    {Message::HomeThroughWork, Code::HomeThroughWork, 2},
     {Message::ZBeforeLengthComp, Code::ZBeforeLengthComp, 0},
     {Message::RapidIntoWork, Code::RapidIntoWork, 1},
     {Message::RapidBelowZero, Code::RapidBelowZero, 1},
@@ -153,6 +153,7 @@ constexpr MessageInfo kMessages[] = {
     {Message::DataSettingNeedsR, Code::DataSetting, 1},
     {Message::ExtendedOffsetNeedsP, Code::DataSetting, 0},
     {Message::ExtendedOffsetBadP, Code::DataSetting, 1},
+    {Message::ReferenceBadP, Code::DataSetting, 1},
 };
 
 static_assert(indexedByKey(kMessages, &MessageInfo::message, kMessageCount),

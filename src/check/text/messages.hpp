@@ -153,9 +153,10 @@ enum class Message : int {
     DataSettingNeedsR,
     ExtendedOffsetNeedsP,
     ExtendedOffsetBadP,
+    ReferenceBadP,
 };
 
-constexpr int kMessageCount = static_cast<int>(Message::ExtendedOffsetBadP) + 1;
+constexpr int kMessageCount = static_cast<int>(Message::ReferenceBadP) + 1;
 
 // The code a message reports and how many arguments its templates take.
 Code codeOf(Message message);

@@ -119,8 +119,8 @@ constexpr Row kEnglish[] = {
     {Message::RunTooLarge, "the lengths or the time of the run are too large to compute"},
     {Message::LengthOffsetNotTool, "G43 H{0} takes the length of tool {0}, but the tool is T{1}"},
     {Message::HomeThroughWork,
-     "G28 in G90 goes down to Z{0} before it goes up to the reference; G91 G28 Z0 goes straight "
-     "up"},
+     "G{1} in G90 goes down to Z{0} before it goes up to the reference; G91 G{1} Z0 goes "
+     "straight up"},
     {Message::ZBeforeLengthComp, "Z moves down before tool length compensation (G43 H) is on"},
     {Message::RapidIntoWork, "rapid move down to Z{0}, below the work's Z0"},
     {Message::RapidBelowZero, "rapid move in X/Y with the tool below Z0 (at Z{0})"},
@@ -220,6 +220,7 @@ constexpr Row kEnglish[] = {
     {Message::DataSettingNeedsR, "G10 L{0} needs R with the offset's value"},
     {Message::ExtendedOffsetNeedsP, "G54.1 needs P1 to P48, the added work offset it selects"},
     {Message::ExtendedOffsetBadP, "G54.1 P{0}: there is no such work offset (P1 to P48)"},
+    {Message::ReferenceBadP, "G30 P{0}: there is no such reference point (P2 to P4)"},
 };
 
 static_assert(indexedByKey(kEnglish, &Row::message, kMessageCount),

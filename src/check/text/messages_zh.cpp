@@ -102,7 +102,7 @@ constexpr Row kChinese[] = {
     {Message::PositionTooLarge, "本段的位置太大，无法计算"},
     {Message::RunTooLarge, "运行的长度或时间太大，无法计算"},
     {Message::LengthOffsetNotTool, "G43 H{0} 取的是 {0} 号刀的长度，但当前刀具是 T{1}"},
-    {Message::HomeThroughWork, "G90 下的 G28 先下降到 Z{0} 再回参考点；G91 G28 Z0 直接向上"},
+    {Message::HomeThroughWork, "G90 下的 G{1} 先下降到 Z{0} 再回参考点；G91 G{1} Z0 直接向上"},
     {Message::ZBeforeLengthComp, "刀具长度补偿（G43 H）生效前 Z 就向下移动"},
     {Message::RapidIntoWork, "快速移动下降到 Z{0}，低于工件的 Z0"},
     {Message::RapidBelowZero, "刀具低于 Z0（在 Z{0}）时在 X/Y 方向快速移动"},
@@ -173,6 +173,7 @@ constexpr Row kChinese[] = {
     {Message::DataSettingNeedsR, "G10 L{0} 需要用 R 给出补偿值"},
     {Message::ExtendedOffsetNeedsP, "G54.1 需要 P1～P48，选择附加工件坐标系"},
     {Message::ExtendedOffsetBadP, "G54.1 P{0}：没有这个附加工件坐标系（P1～P48）"},
+    {Message::ReferenceBadP, "G30 P{0}：没有这个参考点（P2～P4）"},
 };
 
 static_assert(indexedByKey(kChinese, &Row::message, kMessageCount),

@@ -189,6 +189,8 @@ const ExpandCase kBlocks[] = {
      "G91 G28 Z0.\nG90\nG91 G28 Y0.\nG90\nG0 X1.\n"},
     {"AbsoluteIntermediatePointWithTheShiftFolded", "G52 X10. Z5.\nG90 G28 X2. Z50.\n",
      "G28 X12. Z55.\n"},
+    {"OtherReferenceReturnsKeepTheirPoint", "G91 G30 Z0\nG90 G30 P3 X2.\n",
+     "G91 G30 Z0.\nG90\nG30 P3 X2.\n"},
     {"FullCircleWithoutAxesGetsItsEndPoint", "G0 X5. Y0 Z1.\nG3 I-5. F200.\n",
      "G0 X5. Y0. Z1.\nG3 X5. Y0. I-5. J0. F200.\n"},
     {"PolarIncrementsFolded", "G0 Z5.\nG90 G16 G0 X30. Y0\nG91 Y90.\nG15\n",

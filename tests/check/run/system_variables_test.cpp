@@ -30,10 +30,12 @@ void PrintTo(const SystemCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-// G54 at X100 Y50 Z-200, G55 at X-10; tool 3 of 10 mm keeps its radius in D3.
+// G54 at X100 Y50 Z-200, G55 at X-10; tool 3 of 10 mm keeps its radius in
+// D3; the second reference point at X-50 Z80, the others where G28 goes.
 CheckOptions shop() {
     CheckOptions options;
     options.workOffsets[0] = {100.0, 50.0, -200.0};
+    options.otherReferences[0] = Point3{-50.0, 0.0, 80.0};
     options.workOffsets[1] = {-10.0, 0.0, 0.0};
     options.tools.tools.push_back({3, 10.0, 0});
     return options;
@@ -111,6 +113,12 @@ const SystemCase kCases[] = {
      "G53: a rapid to machine coordinates, one block only",
      "G54 G0 X0 Y0 Z0\nG53 Z0\n#101=#5023\n#102=#5003\nG53 X10. Y-5.\n#103=#5001\n#104=#5022\n",
      {{101, 0}, {102, 200}, {103, -90}, {104, -5}}},
+    {"G30ReturnsToTheOtherReferencePoints",
+     "G30 P2 (P omitted), P3, P4 through the intermediate point to the second to fourth "
+     "reference point, only the axes given",
+     "G54 G0 X1. Y2. Z3.\nG91 G30 Z0\n#101=#5023\n#102=#5021\nG30 X0\n#103=#5021\n"
+     "G30 P3 Z0\n#104=#5023\nG30 P2. Y0\n#105=#5022\n",
+     {{101, 80}, {102, 101}, {103, -50}, {104, 100}, {105, 0}}},
     {"AComputedNumberReadsAndSetsThemToo",
      "#[expression] for system variables",
      "G0 X3. Y0 Z0\n#1=5041\n#101=#[#1]\n#[5221]=1.\n#102=#5221\n",
@@ -164,6 +172,8 @@ TEST(SystemVariables, UnknownNumbersAndWrongDataAreNamed) {
          "G54.1 P0: there is no such work offset (P1 to P48)", 13},
         {"G54.1 P2.5\n", Code::DataSetting, "G54.1 P2.5: there is no such work offset (P1 to P48)",
          7},
+        {"G30 P5 Z0\n", Code::DataSetting, "G30 P5: there is no such reference point (P2 to P4)",
+         5},
         {"#1=#7961\n", Code::BadVariable,
          "#7961 cannot be read: the control's profile has no such variable", 4},
         {"G10 L12 P201 R1.\n", Code::DataSetting,

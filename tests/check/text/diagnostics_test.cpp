@@ -89,6 +89,7 @@ const DiagnosticCase kCases[] = {
     {Code::RapidIntoWork, "T3 M6\nM3 S1000\nG43 H3 Z-5.\nG0 Z5.\n", 3, 8, "Z-5."},
     {Code::LengthOffsetNotTool, "T1 M6\nM3 S1000\nG43 H2 Z50.\n", 3, 5, "the tool is T1"},
     {Code::HomeThroughWork, std::string(kReady) + "G90 G28 Z0\n", 3, 9, "G91 G28 Z0"},
+    {Code::HomeThroughWork, std::string(kReady) + "G90 G30 P3 Z0\n", 3, 12, "G91 G30 Z0"},
     {Code::FragileComparison, "#1=0\nWHILE[#1LE0.3] DO1\n#1=#1+0.1\nEND1\n", 2, 0,
      "once more, once less, or never ends"},
     {Code::LabelNotFound, "#1=0\nIF[#1GT1] GOTO99\nM30\n", 2, 0, "if the branch is taken"},
