@@ -1188,4 +1188,85 @@
         <translation>工作区的程序</translation>
     </message>
 </context>
+<context>
+    <name>tesmara::ui::CardDialog</name>
+    <message>
+        <source>写到U盘/CF卡</source>
+        <translation>写到U盘/CF卡</translation>
+    </message>
+    <message>
+        <source>U盘或CF卡上的文件夹</source>
+        <translation>U盘或CF卡上的文件夹</translation>
+    </message>
+    <message>
+        <source>选择…</source>
+        <translation>选择…</translation>
+    </message>
+    <message>
+        <source>程序</source>
+        <translation>程序</translation>
+    </message>
+    <message>
+        <source>机床系统</source>
+        <translation>机床系统</translation>
+    </message>
+    <message>
+        <source>文件夹</source>
+        <translation>文件夹</translation>
+    </message>
+    <message>
+        <source>写入</source>
+        <translation>写入</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>选择U盘或CF卡上的文件夹</source>
+        <translation>选择U盘或CF卡上的文件夹</translation>
+    </message>
+    <message>
+        <source>请先选择U盘或CF卡上的文件夹。</source>
+        <translation>请先选择U盘或CF卡上的文件夹。</translation>
+    </message>
+    <message>
+        <source>无法写入 %1：%2</source>
+        <translation>无法写入 %1：%2</translation>
+    </message>
+    <message>
+        <source>（系统和文件夹没有记住：%1）</source>
+        <translation>（系统和文件夹没有记住：%1）</translation>
+    </message>
+</context>
+<context>
+    <name>tesmara::ui::WorkspaceListWindow</name>
+    <message>
+        <source>写到U盘/CF卡</source>
+        <translation>写到U盘/CF卡</translation>
+    </message>
+</context>
+<context>
+    <name>tesmara::ui::ToolTableWindow</name>
+    <message>
+        <source>刀尖角 °</source>
+        <translation>刀尖角 °</translation>
+    </message>
+    <message>
+        <source>螺距 mm</source>
+        <translation>螺距 mm</translation>
+    </message>
+    <message>
+        <source>旋向 R/L</source>
+        <translation>旋向 R/L</translation>
+    </message>
+    <message>
+        <source>钻头、中心钻、倒角刀的刀尖全角，例如 118；表单里的刀尖角与它不同时会提醒</source>
+        <translation>钻头、中心钻、倒角刀的刀尖全角，例如 118；表单里的刀尖角与它不同时会提醒</translation>
+    </message>
+    <message>
+        <source>丝锥的旋向：R 右旋（G84），L 左旋（G74）；螺距、旋向与攻丝表单不同时会提醒</source>
+        <translation>丝锥的旋向：R 右旋（G84），L 左旋（G74）；螺距、旋向与攻丝表单不同时会提醒</translation>
+    </message>
+</context>
 </TS>
