@@ -887,4 +887,19 @@
         <translation>……另有 %1 条没有列出</translation>
     </message>
 </context>
+<context>
+    <name>tesmara::ui::RunPanel</name>
+    <message>
+        <source>✖ %1. %2：%3</source>
+        <translation>✖ %1. %2：%3</translation>
+    </message>
+    <message>
+        <source>单击：运行到这一段，并选中这一行</source>
+        <translation>单击：运行到这一段，并选中这一行</translation>
+    </message>
+    <message>
+        <source>注：%1</source>
+        <translation>注：%1</translation>
+    </message>
+</context>
 </TS>

@@ -12,7 +12,8 @@
 #include "check/report.hpp"
 #include "check/text/format.hpp"
 #include "check/text/messages.hpp"
-#include "render/part_render.hpp"
+#include "render/part_field.hpp"
+#include "sim/report.hpp"
 #include "sim/simulation.hpp"
 
 namespace tesmara {
@@ -181,17 +182,8 @@ std::optional<double> safeHeightOf(const check::CheckResult& result,
 
 // The part as the pane first shows it, at the sheet's picture size.
 SheetPicture partPicture(const sim::HeightField& field) {
-    const render::HeightField shape{
-        static_cast<int>(field.columns()),
-        static_cast<int>(field.rows()),
-        field.cell(),
-        field.xOf(0),
-        field.yOf(0),
-        {field.rowData(0), static_cast<std::size_t>(field.columns() * field.rows())},
-        field.top(),
-        field.bottom()};
     render::PartRenderer renderer;
-    renderer.setField(shape);
+    renderer.setField(render::viewOf(field));
     const render::Camera camera;
     render::Picture picture;
     renderer.render(camera, kPictureWidth, kPictureHeight, picture);
@@ -239,6 +231,11 @@ void addPart(const sim::MoveList& moves, const check::CheckResult& result, const
         return;
     }
     sheet.part = partPicture(outcome->field);
+    for (const sim::Fault& f : outcome->faults) {
+        sheet.partNotes.push_back(sim::faultLineText(f, Language::Chinese));
+    }
+    sheet.partFaults = outcome->faults;
+    sheet.partField = std::make_shared<const sim::HeightField>(outcome->field);
     sim::SimReport report;
     const sim::MoveSource source = listSource(moves, options);
     measurePart(outcome->field, form, result.summary.localOrigins,

@@ -21,12 +21,19 @@ struct MeasurementLine {
 // tool centre's moves, from which the part is cut apart (a run that never
 // ends would otherwise hold up its check).
 struct SlotRun {
+    // The cells of the window's part at most.
+    static constexpr std::int64_t kPartCells = 1'000'000;
+
     Timeline timeline;
     std::shared_ptr<const MoveTape> moves;  // shared with the part cut from them
     check::ToolTable tools;
     std::vector<check::Point3>
         origins;            // the local zeros, where the part is measured without a form
     SharedFormIntent form;  // what the form asked of the part
+
+    // The simulation's options for the part on at most `maxCells` cells:
+    // the form's tool stands in for a tool the table lacks.
+    sim::SimOptions cutOptions(std::int64_t maxCells) const;
 };
 
 // The preview's check of a program slot with the timeline listening, in one

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 
+#include "sim/move_record.hpp"
+
 namespace tesmara::sim {
 
+// Through the compact record, as the window keeps its moves: every part is
+// cut from the same numbers.
 void MoveRecorder::move(const check::Segment& segment, const check::Place& place) {
-    m_into.moves.push_back({segment, place});
+    m_into.moves.push_back({MoveRecord::of(segment, place).segment(), place});
 }
 
 void MoveRecorder::end(check::EndReason reason, std::int64_t blocksExecuted) {

@@ -196,7 +196,8 @@ TEST(Timeline, ModesLinesMovesAndTheNextRunOfALine) {
             t.modes(lines[k] == 2 ? feed : arc, place);
             check::Segment s;
             s.end = {static_cast<double>(k), 0.0, -1.0};
-            moves.move(s, place);
+            moves.programmed().move(s, place);
+            moves.centre().move(s, place);
         }
     }
     EXPECT_EQ(t.modesAt(0).motion, check::Motion::Rapid);

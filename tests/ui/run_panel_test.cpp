@@ -226,6 +226,36 @@ TEST_F(RunPanelTest, RunToTheChosenLineAndToTheError) {
     EXPECT_EQ(bar->timeline()->lineAt(bar->position()), 5);
 }
 
+// A rapid through the stock: listed first with its line, marked on the part,
+// and a click on it runs the timeline to its block and chooses its line.
+TEST_F(RunPanelTest, AFaultIsListedMarkedAndRunTo) {
+    PreviewPane pane(nullptr);
+    const std::string text =
+        "M6 T2\nG0 G90 X0 Y0 Z3.\nG1 Z-2. F100\nG1 X12.\nG0 X0 Y8.\nG0 Z30.\nM30\n";
+    QPlainTextEdit output(QString::fromStdString(text));
+    pane.setOutputBox(&output);
+    QSignalSpy lines(&pane, &PreviewPane::lineChosen);
+    check::CheckOptions options;
+    options.tools = check::ToolTable{{{2, 4.0, 0}}};
+    pane.showCheck(playSlotText(slotOf(text, 7), options));
+    RunPanel* run = pane.runPanel();
+    run->waitForPart();
+    ASSERT_GE(run->measurements()->count(), 1);
+    QListWidgetItem* fault = run->measurements()->item(0);
+    EXPECT_TRUE(fault->text().startsWith(QStringLiteral("✖ 1. 第 5 行：")))
+        << fault->text().toStdString();
+    EXPECT_TRUE(fault->text().contains(QStringLiteral("快速移动切到了材料")));
+    ASSERT_EQ(run->partView()->marks().size(), 1U);
+    EXPECT_NEAR(run->partView()->marks()[0].z, -2.0, 0.01);
+    run->timelineBar()->setPosition(0);
+    lines.clear();
+    Q_EMIT run->measurements()->itemClicked(fault);
+    const TimelineBar* bar = run->timelineBar();
+    EXPECT_EQ(bar->timeline()->lineAt(bar->position()), 5);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.back()[0].toInt(), 5);
+}
+
 // A second Generate while the first is simulated: the first is cancelled and
 // only the second program's run is shown.
 TEST_F(RunPanelTest, ANewGenerateCancelsTheRunningSimulation) {
