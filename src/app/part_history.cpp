@@ -13,6 +13,18 @@ sim::SimMove simMove(const sim::MoveRecord& m) {
     return {m.segment(), m.place()};
 }
 
+// About the cells a move's tool passes over, those of its box: what paces
+// the copies, since the cutter cuts a move it holds back only later.
+double cellsOver(const check::Segment& s, double toolRadius, double cell) {
+    const bool arc = s.shape == check::Shape::Arc;
+    const double w =
+        arc ? 2 * (s.radius + toolRadius) : std::fabs(s.end.x - s.start.x) + 2 * toolRadius;
+    const double h =
+        arc ? 2 * (s.radius + toolRadius) : std::fabs(s.end.y - s.start.y) + 2 * toolRadius;
+    const double cells = w * h / (cell * cell);
+    return std::isfinite(cells) ? cells : 0.0;
+}
+
 }  // namespace
 
 PartHistory::PartHistory(std::shared_ptr<const MoveTape> moves, check::ToolTable tools,
@@ -55,24 +67,31 @@ std::shared_ptr<const PartHistory> PartHistory::build(std::shared_ptr<const Move
     sim::StockCut cut(history->stock(), tools, history->m_standIn);
     cut.markCutBy(cutBy);
     const sim::SimOutcome& out = cut.outcome();
-    std::int64_t perCopy = limits.visitsPerCopy;
-    std::int64_t copied = 0;  // visits when the last copy was taken
+    double perCopy = static_cast<double>(limits.visitsPerCopy);
+    double visits = 0.0;
+    double copied = 0.0;  // visits when the last copy was taken
     history->keep(out.field, cutBy, 0);
     const std::size_t total = history->m_cutMoves;
     for (std::size_t i = 0; i < total; ++i) {
         if (i % kCancelEvery == 0 && cancel != nullptr && cancel->load(std::memory_order_relaxed)) {
             return nullptr;
         }
-        cut.cut(simMove(tape.cutMove(i)));
-        if (out.cellsTouched > limits.maxVisits) {
+        const sim::SimMove move = simMove(tape.cutMove(i));
+        cut.cut(move);
+        if (std::min(move.segment.start.z, move.segment.end.z) < plan->stock.top) {
+            visits += cellsOver(move.segment,
+                                sim::toolFor(tools, history->m_standIn, move.segment.tool).radius(),
+                                plan->cell);
+        }
+        if (visits > static_cast<double>(limits.maxVisits)) {
             history->m_cutShort = tape.cutMove(i).block;
             history->m_cutMoves = i + 1;
             break;
         }
-        if (out.cellsTouched - copied >= perCopy) {
+        if (visits - copied >= perCopy) {
             cut.finish();
             history->keep(out.field, cutBy, i + 1);
-            copied = out.cellsTouched;
+            copied = visits;
             // Copies past the budget: every other one goes, and they come half as often.
             if (history->m_copies.size() > 2 && history->copyBytes() > limits.copyBytes) {
                 history->thin();

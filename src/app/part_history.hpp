@@ -24,9 +24,10 @@ class PartHistory {
 public:
     struct Limits {
         std::size_t copyBytes = 32'000'000;  // all copies together
-        // Cell visits worth a new copy: about what a move of the timeline may cut again.
+        // Cells passed over (each move's box below the stock's top) worth a
+        // new copy: about what a move of the timeline may cut again.
         std::int64_t visitsPerCopy = 4'000'000;
-        // Cell visits at most: a program that never ends stops being cut there.
+        // Cells passed over at most: a program that never ends stops being cut there.
         std::int64_t maxVisits = 1'000'000'000;
     };
 
