@@ -164,6 +164,15 @@ CuttingTool cuttingTool(std::optional<int> firstFeedTool, const check::ToolTable
     return {*firstFeedTool, shape ? shape->diameter : standInDiameter};
 }
 
+std::optional<sim::ToolShape> formTool(const FormIntent& form) {
+    if (form.toolDiameter <= 0) {
+        return std::nullopt;
+    }
+    sim::ToolShape tool;
+    tool.diameter = form.toolDiameter;
+    return tool;
+}
+
 sim::MoveSource listSource(const sim::MoveList& moves, const sim::SimOptions& options) {
     return {moves.moves.size(), [&moves](std::size_t i) { return moves.moves[i]; }, moves.tools,
             options.defaultTool};

@@ -203,10 +203,7 @@ SheetPicture partPicture(const sim::HeightField& field) {
 // (a larger part is cut on coarser cells rather than left out).
 std::optional<sim::SimOutcome> cutPart(const sim::MoveList& moves, const FormIntent& form,
                                        sim::SimOptions& options) {
-    if (form.toolDiameter > 0) {
-        options.defaultTool = sim::ToolShape{};
-        options.defaultTool->diameter = form.toolDiameter;
-    }
+    options.defaultTool = formTool(form);
     sim::SimOutcome outcome = sim::simulate(moves, options);
     if (outcome.status == sim::SimStatus::TooManyCells) {
         if (const auto plan = sim::planStock(moves, options)) {
@@ -235,6 +232,10 @@ void addPart(const sim::MoveList& moves, const check::CheckResult& result, const
         sheet.partNotes.push_back(sim::faultLineText(f, Language::Chinese));
     }
     sheet.partFaults = outcome->faults;
+    for (const int tool : outcome->nominalTools) {
+        sheet.partNotes.push_back(
+            sim::nominalToolText(tool, outcome->nominalDiameter, Language::Chinese));
+    }
     sheet.partField = std::make_shared<const sim::HeightField>(outcome->field);
     sim::SimReport report;
     const sim::MoveSource source = listSource(moves, options);
@@ -270,23 +271,47 @@ SetupSheet buildSetupSheet(const SheetRequest& request) {
     sheet.date = request.date;
     sheet.machineSource = request.machineSource;
     const check::CompiledText compiled = check::compileText(request.text);
-    CycleTimer timer(request.machine);
+    const check::CheckOptions options = optionsForText(request.options, request.text);
+    check::ToolTable centreTools = request.options.tools;
     sim::MoveList moves;
-    moves.tools = request.options.tools;
-    sim::MoveRecorder recorder(moves);
-    // The cycle time follows the tool centre, as the part is cut.
-    sim::Tee centreListeners({&recorder, &timer});
-    check::ToolCentre centre(request.options.tools, centreListeners);
-    ModesFacts facts;
-    check::MoveSink* const listeners[] = {&centre, &facts};
-    check::run(compiled, optionsForText(request.options, request.text), sheet.result, listeners);
-    sheet.workOffset = facts.workOffsets();
+    CycleTime time;
+    std::optional<ModesFacts> facts;
+    const auto run = [&] {
+        CycleTimer timer(request.machine);
+        moves = sim::MoveList{};
+        moves.tools = request.options.tools;
+        sim::MoveRecorder recorder(moves);
+        // The cycle time follows the tool centre, as the part is cut.
+        sim::Tee centreListeners({&recorder, &timer});
+        check::ToolCentre centre(centreTools, centreListeners);
+        facts.emplace();
+        check::MoveSink* const listeners[] = {&centre, &*facts};
+        sheet.result = check::CheckResult{};
+        check::run(compiled, options, sheet.result, listeners);
+        time = timer.time();
+    };
+    run();
+    // A tool the table lacks is the stand-in for its offsets as for the cut:
+    // run again with the tool centre worked out on it; the check still tells
+    // what the operator's table lacks.
+    std::vector<int> used;
+    for (const sim::SimMove& m : moves.moves) {
+        if (used.empty() || used.back() != m.segment.tool) {
+            used.push_back(m.segment.tool);
+        }
+    }
+    if (const auto completed = sim::withStandIns(
+            request.options.tools, used, sim::standInTool(formTool(request.form.intent())))) {
+        centreTools = *completed;
+        run();
+    }
+    sheet.workOffset = facts->workOffsets();
     sheet.safeHeight = safeHeightOf(sheet.result, request.options);
     sheet.programs = programsOf(compiled, sheet.result);
-    sheet.tools = toolsOf(sheet.result, facts);
+    sheet.tools = toolsOf(sheet.result, *facts);
     sheet.holes = holesOf(sheet.result);
     if (!sheet.result.summary.endless) {
-        sheet.time = timer.time();
+        sheet.time = time;
     }
     sheet.feedTimeAtF = sheet.result.summary.cycleSeconds;
     addPart(moves, sheet.result, request.form.intent(), sheet);

@@ -145,7 +145,13 @@ std::vector<MeasurementLine> measure(const PartHistory& history, const SlotRun& 
 
 }  // namespace
 
-SlotCheck playSlotText(const SlotText& slot, const check::CheckOptions& options) {
+namespace {
+
+// One run with the timeline, the tape and the timer listening. The check
+// takes the operator's table (`options.tools`), the tool centre `centreTools`,
+// which may complete it with stand-ins.
+SlotCheck playWith(const SlotText& slot, const check::CheckOptions& options,
+                   const check::ToolTable& centreTools) {
     SlotCheck played;
     played.slotLines = slot.slotLines;
     auto run = std::make_shared<SlotRun>();
@@ -155,7 +161,7 @@ SlotCheck playSlotText(const SlotText& slot, const check::CheckOptions& options)
     // The part is cut and the time taken on the tool centre's path, as
     // tesmara-cli and the setup sheet take them.
     sim::Tee centreListeners({&moves->centre(), &timer});
-    check::ToolCentre centre(options.tools, centreListeners);
+    check::ToolCentre centre(centreTools, centreListeners);
     const std::array<check::MoveSink*, 3> listeners{&run->timeline, &moves->programmed(), &centre};
     check::run(check::compileText(slot.text), optionsForText(options, slot.text), played.result,
                listeners);
@@ -166,20 +172,41 @@ SlotCheck playSlotText(const SlotText& slot, const check::CheckOptions& options)
     }
     run->timeline.setBlockEnds(timer.takeBlockEnds(run->timeline.blocks()));
     run->moves = std::move(moves);
-    run->tools = played.result.tools;
+    run->tools = options.tools;
     run->origins = played.result.summary.localOrigins;
     run->form = slot.form;
     played.run = std::move(run);
     return played;
 }
 
+}  // namespace
+
+// A tool the table lacks is the stand-in for its offsets as for the cut:
+// the run is played again with the tool centre worked out on it; the check
+// still tells what the operator's table lacks.
+SlotCheck playSlotText(const SlotText& slot, const check::CheckOptions& options) {
+    SlotCheck played = playWith(slot, options, options.tools);
+    if (!played.run) {
+        return played;
+    }
+    std::vector<int> used;
+    played.run->moves->forEachCut([&](const sim::MoveRecord& m) {
+        if (used.empty() || used.back() != m.tool) {
+            used.push_back(m.tool);
+        }
+    });
+    const std::optional<check::ToolTable> completed =
+        sim::withStandIns(options.tools, used, sim::standInTool(formTool(slot.form.intent())));
+    if (!completed) {
+        return played;
+    }
+    return playWith(slot, options, *completed);
+}
+
 sim::SimOptions SlotRun::cutOptions(std::int64_t maxCells) const {
     sim::SimOptions options;
     options.maxCells = maxCells;
-    if (form.intent().toolDiameter > 0) {
-        options.defaultTool = sim::ToolShape{};
-        options.defaultTool->diameter = form.intent().toolDiameter;
-    }
+    options.defaultTool = formTool(form.intent());
     return options;
 }
 

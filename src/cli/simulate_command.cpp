@@ -101,11 +101,7 @@ int simulateProgram(std::string_view command, const std::string& text, CheckArgs
         err << prefix << refused << "\n";
         return kUsage;
     }
-    if (form.toolDiameter > 0) {
-        sim::ToolShape tool;
-        tool.diameter = form.toolDiameter;
-        options.defaultTool = tool;
-    }
+    options.defaultTool = formTool(form);
     sim::MoveList moves;
     check::CheckResult result;
     sim::recordMoves(check::compileText(text), parsed.options,

@@ -190,8 +190,7 @@ void statusLines(const SimReport& r, Language language, std::string& out) {
                "\n";
     }
     for (const int tool : o.nominalTools) {
-        out += text(SimText::NominalTool, language,
-                    {std::to_string(tool), check::formatShort(o.nominalDiameter, 4)}) +
+        out += nominalToolText(tool, o.nominalDiameter, language) +
                (r.nominalChangeable ? "; " + text(SimText::NominalHint, language) : "") + "\n";
     }
 }
@@ -381,6 +380,11 @@ std::string simJsonReport(const SimReport& r, Language language) {
     }
     field("measurements", measured + (measured.size() > 1 ? "\n  ]" : "]"), true);
     return out + "}\n";
+}
+
+std::string nominalToolText(int tool, double diameter, Language language) {
+    return text(SimText::NominalTool, language,
+                {std::to_string(tool), check::formatShort(diameter, 4)});
 }
 
 std::string faultLineText(const Fault& f, Language language) {

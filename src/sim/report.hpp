@@ -41,6 +41,9 @@ bool reportOk(const SimReport& report);
 std::string simTextReport(const SimReport& report, Language language);
 std::string simJsonReport(const SimReport& report, Language language);
 
+// "tool T5 has no diameter in the tool table: simulated as a flat end mill Ø10".
+std::string nominalToolText(int tool, double diameter, Language language);
+
 // A fault as the report tells it, "line 12: rapid-cuts-material: …"; and
 // without its line, for a list that names the line its own way.
 std::string faultLineText(const Fault& fault, Language language);

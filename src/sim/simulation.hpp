@@ -128,6 +128,13 @@ void recordMoves(const check::CompiledText& text, const check::CheckOptions& opt
 void recordMoves(const check::CompiledText& text, const check::CheckOptions& options,
                  const ToolShape& standIn, MoveList& list, check::CheckResult& result);
 
+// The table the offsets (D, H) and the cut take: `given`, and for each tool
+// of `used` that it lacks the stand-in, its D register its own number, so
+// that the compensated path is the stand-in's; none when it lacks none.
+std::optional<check::ToolTable> withStandIns(const check::ToolTable& given,
+                                             const std::vector<int>& used,
+                                             const ToolShape& standIn);
+
 // The tool a move whose number the table lacks is cut with: `given` (a
 // form's tool), else a nominal flat end mill.
 ToolShape standInTool(const std::optional<ToolShape>& given);

@@ -231,6 +231,14 @@ void RunPanel::showMeasurements() {
         }
     }
     m_part->setMarks(std::move(marks));
+    if (m_slotPart && m_slotPart->history) {
+        const PartHistory& history = *m_slotPart->history;
+        for (const int tool : history.standInTools()) {
+            new QListWidgetItem(tr("注：%1").arg(QString::fromStdString(sim::nominalToolText(
+                                    tool, history.standInDiameter(), Language::Chinese))),
+                                m_measurements);
+        }
+    }
     if (m_slotPart) {
         for (const MeasurementLine& m : m_slotPart->measurements) {
             auto* item = new QListWidgetItem((m.ok ? QStringLiteral("✔ ") : QStringLiteral("✖ ")) +

@@ -83,18 +83,17 @@ TEST_F(RunPanelTest, ThePartAppearsAfterGenerateWithChineseMeasurements) {
 }
 
 // The form's values beside what was cut: a tool the table gives cuts the
-// hole as asked; one it lacks is cut as a stand-in along the programmed
-// path, which makes the hole too large.
+// hole as asked, and so does one it lacks, cut as the Ø10 stand-in whose
+// radius the compensation takes too; a note says so, once.
 TEST_F(RunPanelTest, ThePartIsMeasuredAgainstTheFormsValues) {
     struct Case {
         const char* name;
         std::vector<check::ToolEntry> tools;
-        QString mark;
-        bool gouge;  // told on a line of its own
+        bool standIn;  // told on a line of its own, before the measurements
     };
     const Case cases[] = {
-        {"T3 Ø10 in the table", {{3, 10.0, 0}}, QStringLiteral("✔ "), false},
-        {"T3 not in the table", {}, QStringLiteral("✖ "), true},
+        {"T3 Ø10 in the table", {{3, 10.0, 0}}, false},
+        {"T3 not in the table", {}, true},
     };
     start();
     for (const Case& c : cases) {
@@ -113,16 +112,17 @@ TEST_F(RunPanelTest, ThePartIsMeasuredAgainstTheFormsValues) {
         waitForPreview(window);
         RunPanel* run = window->preview()->runPanel();
         run->waitForPart();
-        ASSERT_EQ(run->measurements()->count(), c.gouge ? 2 : 1) << c.name;
-        const QString line = run->measurements()->item(0)->text();
-        EXPECT_TRUE(line.startsWith(c.mark)) << c.name << ": " << line.toStdString();
+        ASSERT_EQ(run->measurements()->count(), c.standIn ? 2 : 1) << c.name;
+        if (c.standIn) {
+            const QString note = run->measurements()->item(0)->text();
+            EXPECT_TRUE(note.contains(QStringLiteral("T3"))) << note.toStdString();
+            EXPECT_TRUE(note.contains(QStringLiteral("Ø10"))) << note.toStdString();
+        }
+        const QString line = run->measurements()->item(c.standIn ? 1 : 0)->text();
+        EXPECT_TRUE(line.startsWith(QStringLiteral("✔ "))) << c.name << ": " << line.toStdString();
         for (const QString& part : {QStringLiteral("X10 Y5："), QStringLiteral("（要求 20）"),
                                     QStringLiteral("深度 4"), QStringLiteral("（要求 4）")}) {
             EXPECT_TRUE(line.contains(part)) << c.name << ": " << line.toStdString();
-        }
-        if (c.gouge) {
-            EXPECT_TRUE(run->measurements()->item(1)->text().startsWith(
-                QStringLiteral("✖ 在特征之外切除了材料：")));
         }
         closeWindow(window);
     }
