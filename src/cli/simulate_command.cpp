@@ -5,6 +5,7 @@
 #include "base/number_read.hpp"
 #include "check/report.hpp"
 #include "cli/cli.hpp"
+#include "cli/png.hpp"
 #include "cli/simulate.hpp"
 #include "cli/variables_report.hpp"
 #include "sim/export.hpp"
@@ -34,9 +35,28 @@ bool parseNumbers(std::string_view text, std::span<double> values) {
 }
 
 std::string validFormat(std::string_view output) {
-    return endsWithIgnoringCase(output, ".png") || endsWithIgnoringCase(output, ".stl")
-               ? ""
-               : "-o names the part: it ends in .png or .stl";
+    if (endsWithIgnoringCase(output, ".png")) {
+        return pngSupported() ? "" : "this build writes no PNG: -o names an .stl file";
+    }
+    return endsWithIgnoringCase(output, ".stl") ? "" : "-o names the part: it ends in .png or .stl";
+}
+
+// Each place measured, with its quantities after each other.
+std::vector<PartLabel> partLabels(const sim::SimReport& report) {
+    std::vector<PartLabel> labels;
+    std::size_t feature = 0;
+    for (const sim::Measurement& m : report.measurements) {
+        const MeasurementWords words = measurementWords(m);
+        const std::string text = words.quantity + " " + words.measured;
+        if (labels.empty() || m.feature != feature) {
+            const check::Point3 at = measuredPlace(report, m);
+            labels.push_back({at.x, at.y, text});
+            feature = m.feature;
+        } else {
+            labels.back().text += "，" + text;
+        }
+    }
+    return labels;
 }
 
 double sectionY(const sim::SimReport& report) {
@@ -142,9 +162,10 @@ int simulateProgram(std::string_view command, const std::string& text, CheckArgs
         out << check::textReport(result, parsed.options, parsed.language);
     }
     if (!parsed.output.empty()) {
-        const std::string bytes = endsWithIgnoringCase(parsed.output, ".stl")
-                                      ? sim::partStl(outcome.field)
-                                      : sim::partPng(outcome.field, sectionY(report));
+        const std::string bytes =
+            endsWithIgnoringCase(parsed.output, ".stl")
+                ? sim::partStl(outcome.field)
+                : partPng(outcome.field, sectionY(report), partLabels(report));
         if (emit(bytes, parsed.output, parsed.language, out, err) != kOk) {
             return kFailure;
         }
