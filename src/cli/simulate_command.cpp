@@ -61,9 +61,8 @@ std::vector<PartLabel> partLabels(const sim::SimReport& report) {
 
 double sectionY(const sim::SimReport& report) {
     if (!report.features.empty()) {
-        return report.features.front().kind == sim::FeatureKind::LongFace
-                   ? (report.features.front().yFrom + report.features.front().yTo) / 2
-                   : report.features.front().y;
+        const sim::FormFeature& f = report.features.front();
+        return f.kind == sim::FeatureKind::Face ? (f.yFrom + f.yTo) / 2 : f.y;
     }
     if (!report.origins.empty()) {
         return report.origins.front().y;

@@ -86,5 +86,35 @@ TEST(FormIntent, ALongListIsMeasuredInPartAndJudgedWhole) {
     EXPECT_EQ(measuredFewerText(form, report, 3), std::nullopt);
 }
 
+// What an operation makes is its declaration, not its name: a window that
+// declares a taper from its fields is measured as one, and a window that
+// declares nothing is measured about the program's local zeros instead.
+TEST(FormIntent, AnOperationIsMeasuredAsItDeclares) {
+    constexpr FeatureFields kTaper{.makes = Makes::Taper,
+                                   .diameter = "circleDiameter",
+                                   .angle = "taperAngle",
+                                   .toolDiameter = "cutter"};
+    Operation op = *findOperation("circle-hole");
+    op.makes = &kTaper;
+    const FieldValues fields = {{"coordX", "100."},   {"coordY", "-50.5"}, {"circleDiameter", "30"},
+                                {"taperAngle", "60"}, {"cutter", "8"},     {"finalDepth", "12"},
+                                {"depthPerCut", "2"}, {"startDepth", "1"}};
+    const FormIntent intent = formIntent(op, fields, {});
+    ASSERT_EQ(intent.features.size(), 1u);
+    const sim::FormFeature& f = intent.features[0];
+    EXPECT_EQ(f.kind, sim::FeatureKind::Taper);
+    EXPECT_DOUBLE_EQ(f.x, 100.0);
+    EXPECT_DOUBLE_EQ(f.y, -50.5);
+    EXPECT_DOUBLE_EQ(f.diameter, 30.0);
+    EXPECT_DOUBLE_EQ(f.angle, 60.0);
+    EXPECT_DOUBLE_EQ(f.depth, 12.0);
+    EXPECT_DOUBLE_EQ(f.stepDown, 2.0);
+    EXPECT_DOUBLE_EQ(f.startDepth, 1.0);
+    EXPECT_DOUBLE_EQ(intent.toolDiameter, 8.0);
+
+    op.makes = nullptr;
+    EXPECT_TRUE(formIntent(op, fields, {}).features.empty());
+}
+
 }  // namespace
 }  // namespace tesmara
