@@ -223,7 +223,7 @@ std::optional<sim::SimOutcome> cutPart(const sim::MoveList& moves, const FormInt
 void addPart(const sim::MoveList& moves, const check::CheckResult& result, const FormIntent& form,
              SetupSheet& sheet) {
     sim::SimOptions options;
-    const std::optional<sim::SimOutcome> outcome = cutPart(moves, form, options);
+    std::optional<sim::SimOutcome> outcome = cutPart(moves, form, options);
     if (!outcome) {
         return;
     }
@@ -236,7 +236,6 @@ void addPart(const sim::MoveList& moves, const check::CheckResult& result, const
         sheet.partNotes.push_back(
             sim::nominalToolText(tool, outcome->nominalDiameter, Language::Chinese));
     }
-    sheet.partField = std::make_shared<const sim::HeightField>(outcome->field);
     sim::SimReport report;
     const sim::MoveSource source = listSource(moves, options);
     measurePart(outcome->field, form, result.summary.localOrigins,
@@ -261,6 +260,7 @@ void addPart(const sim::MoveList& moves, const check::CheckResult& result, const
     if (auto fewer = measuredFewerText(form, report, kMostMeasured)) {
         sheet.partNotes.push_back(std::move(*fewer));
     }
+    sheet.partField = std::make_shared<const sim::HeightField>(std::move(outcome->field));
 }
 
 }  // namespace
