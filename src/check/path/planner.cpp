@@ -2,6 +2,7 @@
 
 #include <numbers>
 
+#include "check/read/variables.hpp"
 #include "check/text/format.hpp"
 
 namespace tesmara::check {
@@ -169,17 +170,24 @@ Modes modesOf(const ModalState& s) {
 }
 
 Planner::Planner(const CheckOptions& options, std::size_t blocks, const std::vector<Segment>& kept,
-                 bool listening)
-    : m_options(options), m_arcSide(blocks, 0), m_kept(kept), m_listening(listening) {}
+                 bool listening, const double* vars)
+    : m_options(options),
+      m_vars(vars),
+      m_arcSide(blocks, 0),
+      m_kept(kept),
+      m_listening(listening) {}
 
 bool Planner::fail(Message message, std::vector<std::string> args, int word) {
     m_fault = {message, std::move(args), word};
     return false;
 }
 
+// The work offset G10 or its variables set, the external shift and G52's.
 Point3 Planner::origin(const ModalState& state) const {
-    const Point3& offset = m_options.workOffsets[state.workOffset];
-    return {offset.x + state.shift.x, offset.y + state.shift.y, offset.z + state.shift.z};
+    const double* ext = m_vars + kExternalOffset;
+    const double* offset = ext + kWorkOffsetStep * (state.workOffset + 1);
+    return {offset[0] + ext[0] + state.shift.x, offset[1] + ext[1] + state.shift.y,
+            offset[2] + ext[2] + state.shift.z};
 }
 
 Point3 Planner::target(const Words& w, const ModalState& next) const {
@@ -228,6 +236,33 @@ void Planner::settleStart(const Words& w, bool home, ModalState& next) {
         m_settled.axes |= flag;
         m_settled.at[axis] = at;
     }
+}
+
+// G53: a rapid to the machine coordinates the axes give, whatever the
+// distance mode; an axis not known yet starts where it goes.
+void Planner::machineMove(const Words& w, ModalState& next, Planned& out) {
+    constexpr Address kLetter[] = {Address::X, Address::Y, Address::Z};
+    constexpr double Point3::*kAxis[] = {&Point3::x, &Point3::y, &Point3::z};
+    Point3 end = next.position;
+    for (int axis = 0; axis < 3; ++axis) {
+        if (!w.has(kLetter[axis])) {
+            continue;
+        }
+        end.*kAxis[axis] = w[kLetter[axis]];
+        const auto flag = static_cast<std::uint8_t>(1u << axis);
+        if (axis < 2 && (next.unsettled & flag)) {
+            next.position.*kAxis[axis] = end.*kAxis[axis];
+            next.unsettled &= static_cast<std::uint8_t>(~flag);
+            m_settled.axes |= flag;
+            m_settled.at[axis] = end.*kAxis[axis];
+        }
+    }
+    Segment& s = out.moves[0];
+    s = {};
+    s.start = next.position;
+    s.end = end;
+    s.kind = MoveKind::Rapid;
+    out.count = 1;
 }
 
 void Planner::home(const Words& w, const ModalState& next, Planned& out) const {
@@ -353,8 +388,10 @@ bool Planner::plan(const NcBlock& nc, const Words& w, int block, ModalState& nex
     if (nc.home) {
         settleStart(w, true, next);
         home(w, next, out);
-    } else if (nc.dwell) {
-        // X is the time, not a move.
+    } else if (nc.dwell || nc.setData) {
+        // X is the time, or the axes are an offset's values: not a move.
+    } else if (nc.machineCoordinates) [[unlikely]] {
+        machineMove(w, next, out);
     } else if (nc.localShift) {
         next.shift.x = w.has(Address::X) ? w[Address::X] : next.shift.x;
         next.shift.y = w.has(Address::Y) ? w[Address::Y] : next.shift.y;

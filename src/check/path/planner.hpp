@@ -120,8 +120,9 @@ class Planner {
 public:
     // `kept`: the moves kept for drawing; `listening`: someone hears every
     // move. A full circle gets its start angle where either reads it.
+    // `vars`: the run's variables, where the work offsets are read.
     Planner(const CheckOptions& options, std::size_t blocks, const std::vector<Segment>& kept,
-            bool listening);
+            bool listening, const double* vars);
 
     // The block's modes into `next` and its moves into `out`. False with
     // fault() when the block cannot move so; the moves' lengths squared go
@@ -139,10 +140,12 @@ private:
     bool keepsItsSign(const Words& words, const Segment& arc, bool circle, int block);
     Point3 target(const Words& words, const ModalState& next) const;
     void home(const Words& words, const ModalState& next, Planned& out) const;
+    void machineMove(const Words& words, ModalState& next, Planned& out);
     void settleStart(const Words& words, bool home, ModalState& next);
     bool fail(Message message, std::vector<std::string> args = {}, int word = -1);
 
     const CheckOptions& m_options;
+    const double* m_vars;
     std::vector<std::int8_t> m_arcSide;  // per block, which side of its centre an arc started
     const std::vector<Segment>& m_kept;
     bool m_listening;

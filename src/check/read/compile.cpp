@@ -3,9 +3,11 @@
 #include <unordered_set>
 
 #include "check/read/compiled.hpp"
+#include "check/read/macro_call.hpp"
 #include "check/read/nc_words.hpp"
 #include "check/read/read_warnings.hpp"
 #include "check/read/reader.hpp"
+#include "check/read/variables.hpp"
 
 namespace tesmara::check {
 
@@ -76,6 +78,7 @@ void Compiler::compileLine(std::string_view text, int line) {
     try {
         reader.checkBrackets();
         compileBlock(reader, block);
+        block.readsMachine = reader.readsMachine();
         reader.skipBlanks();
         if (!reader.atEnd()) {
             reader.failOnCharacter(Message::NotExpectedHere);
@@ -133,6 +136,10 @@ void Compiler::compileBlock(LineReader& reader, Block& block) {
         compileAssignment(reader, block);
         return;
     }
+    if (const int call = macroCallCode(reader); call != 0) {
+        readMacroCall(reader, call, m_out, block);
+        return;
+    }
     const std::string_view word = reader.peekWord();
     if (word == "IF" || word == "GOTO" || word == "WHILE" || word == "DO" || word == "END") {
         const int col = reader.column();
@@ -151,11 +158,16 @@ void Compiler::compileBlock(LineReader& reader, Block& block) {
 
 void Compiler::compileAssignment(LineReader& reader, Block& block) {
     block.kind = block.kind == BlockKind::IfThen ? BlockKind::IfThen : BlockKind::Assign;
-    block.assignVar = reader.readTargetVariable();
+    Operand indirect;
+    block.assignVar = reader.readTargetVariable(m_out.ops, indirect);
+    if (block.assignVar < 0) {
+        block.indirect = static_cast<int>(m_out.targets.size());
+        m_out.targets.push_back(indirect);
+    }
     reader.expect('=', Message::EqualsExpected);
     block.value = reader.readExpression(m_out.ops);
     reader.skipBlanks();
-    if (block.assignVar == kAlarmVariable) {
+    if (block.assignVar == kAlarmVariable || block.assignVar == kStopVariable) {
         block.message = static_cast<int>(m_out.messages.size());
         m_out.messages.emplace_back(reader.lastComment());
     }
@@ -264,6 +276,8 @@ void Compiler::resolveJumps() {
         }
         if (b.kind == BlockKind::Nc) {
             resolveCall(m_out, b);
+        } else if (b.kind == BlockKind::MacroCall || b.kind == BlockKind::ModalCall) {
+            resolveMacroCall(m_out, b);
         }
     }
 }

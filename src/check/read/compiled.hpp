@@ -105,42 +105,69 @@ enum class Compensation : std::int8_t { Off, Left, Right };
 // words lie in CompiledText::words, their columns beside them.
 struct NcBlock {
     Motion motion = Motion::None;
-    std::int8_t absolute = -1;      // G90 1, G91 0
-    std::int8_t polar = -1;         // G16 1, G15 0
-    std::int8_t compensation = -1;  // Compensation value
-    std::int8_t lengthComp = -1;    // G43 1, G49 0
-    std::int8_t workOffset = -1;    // G54..G59 as 0..5
-    bool home = false;              // G28
-    bool dwell = false;             // G4: P in ms or X in seconds, no move
-    bool localShift = false;        // G52
-    std::int8_t cycle = -1;         // G80 0, else the canned cycle's G code (G73..G89)
-    std::int8_t returnLevel = -1;   // G98 1 (the initial level), G99 0 (the R level)
-    std::uint16_t mCodes = 0;       // mBit of each M code
+    std::int8_t absolute = -1;        // G90 1, G91 0
+    std::int8_t polar = -1;           // G16 1, G15 0
+    std::int8_t compensation = -1;    // Compensation value
+    std::int8_t lengthComp = -1;      // G43 1, G49 0
+    std::int8_t workOffset = -1;      // G54..G59 as 0..5
+    bool home = false;                // G28
+    bool dwell = false;               // G4: P in ms or X in seconds, no move
+    bool localShift = false;          // G52
+    bool setData = false;             // G10: offsets from L, P, R and the axes, no move
+    bool machineCoordinates = false;  // G53: a rapid to machine coordinates
+    std::int8_t cycle = -1;           // G80 0, else the canned cycle's G code (G73..G89)
+    std::int8_t returnLevel = -1;     // G98 1 (the initial level), G99 0 (the R level)
+    bool endModalCall = false;        // G67
+    std::uint16_t mCodes = 0;         // mBit of each M code
     std::uint16_t wordMask = 0;
     std::int32_t firstWord = 0;  // the first of the block's words, in address order
 };
 
 enum class BlockKind : std::uint8_t {
     Nc,
-    Assign,   // #a = expr (message for #3000)
-    Goto,     // to block `target`, or to the label `expr` gives
-    IfGoto,   // cond; target as Goto
-    IfThen,   // cond; then the assignment
-    While,    // cond; `target` is the block after the matching END
-    End,      // back to the WHILE at `target`
-    Invalid,  // a block that could not be read: the run stops here
+    Assign,     // #a = expr (message for #3000)
+    Goto,       // to block `target`, or to the label `expr` gives
+    IfGoto,     // cond; target as Goto
+    IfThen,     // cond; then the assignment
+    While,      // cond; `target` is the block after the matching END
+    End,        // back to the WHILE at `target`
+    MacroCall,  // G65: the call `nc` indexes in CompiledText::calls
+    ModalCall,  // G66: as G65, called after every move until G67
+    Invalid,    // a block that could not be read: the run stops here
 };
 
 struct Block {
     BlockKind kind = BlockKind::Invalid;
+    bool readsMachine = false;  // the machine's variables are brought up to date first
     std::int32_t line = 0;
     std::int32_t program = 0;  // index into CompiledText::programs
     std::int32_t target = -1;
     std::int32_t assignVar = 0;
-    std::int32_t nc = -1;       // index into CompiledText::nc
-    std::int32_t message = -1;  // index into CompiledText::messages
-    Operand cond;               // also GOTO's label when not resolved at compile time
+    std::int32_t nc = -1;        // index into CompiledText::nc
+    std::int32_t message = -1;   // index into CompiledText::messages
+    std::int32_t indirect = -1;  // #[e]= : index into CompiledText::targets, assignVar unused
+    Operand cond;                // also GOTO's label when not resolved at compile time
     Operand value;
+};
+
+// Local variables of one macro level, #1..#33 at their own numbers ([0] unused).
+constexpr int kLocalCount = 34;
+
+// One argument of a macro call: the local variable it sets and its value.
+struct MacroArgument {
+    std::int32_t var;
+    std::uint16_t column;
+    char letter;
+    Operand value;
+};
+
+// G65 or G66 P.. L.. and the arguments, in CompiledText::arguments.
+struct MacroCall {
+    Operand program;
+    Operand repeats;  // L; 1 when not written
+    std::int32_t firstArgument = 0;
+    std::int32_t argumentCount = 0;
+    std::int8_t code = 65;  // 65 or 66
 };
 
 struct Label {
@@ -163,6 +190,9 @@ struct CompiledText {
     std::vector<Operand> words;              // every NC block's words, block after block
     std::vector<std::uint16_t> wordColumns;  // the column of each word, 0 past 65535
     std::vector<Op> ops;
+    std::vector<MacroCall> calls;
+    std::vector<MacroArgument> arguments;
+    std::vector<Operand> targets;  // the variable numbers of #[e]= assignments
     std::vector<std::string> messages;
     std::vector<ProgramInfo> programs;  // the first one is the main program
     std::vector<Diagnostic> diagnostics;

@@ -22,10 +22,11 @@ enum class Group : std::uint8_t {
     FeedMode,
     ReturnLevel,
     Units,
+    ModalCall,
 };
 
 // What a non-modal G code does in its block.
-enum class Once : std::int8_t { Dwell, Home, LocalShift };
+enum class Once : std::int8_t { Dwell, Home, LocalShift, SetData, Machine };
 
 struct GCode {
     int number;
@@ -51,6 +52,8 @@ constexpr GCode kGCodes[] = {
     {2, Group::Motion, value(Motion::ArcCw)},
     {3, Group::Motion, value(Motion::ArcCcw)},
     {4, Group::NonModal, value(Once::Dwell)},
+    {10, Group::NonModal, value(Once::SetData)},
+    {53, Group::NonModal, value(Once::Machine)},
     {15, Group::Polar, 0},
     {16, Group::Polar, 1},
     {17, Group::Plane, 0},
@@ -86,6 +89,7 @@ constexpr GCode kGCodes[] = {
     {98, Group::ReturnLevel, 1},
     {99, Group::ReturnLevel, 0},
     {21, Group::Units, 0},  // millimetres, as the check reads every program
+    {67, Group::ModalCall, 0},
 };
 
 // The M codes this check runs, with their group: two of one group in a block
@@ -146,15 +150,20 @@ void applyGCode(const GCode& g, NcBlock& nc) {
             nc.workOffset = g.value;
             break;
         case Group::NonModal:
-            (g.value == value(Once::Home)    ? nc.home
-             : g.value == value(Once::Dwell) ? nc.dwell
-                                             : nc.localShift) = true;
+            (g.value == value(Once::Home)      ? nc.home
+             : g.value == value(Once::Dwell)   ? nc.dwell
+             : g.value == value(Once::SetData) ? nc.setData
+             : g.value == value(Once::Machine) ? nc.machineCoordinates
+                                               : nc.localShift) = true;
             break;
         case Group::Cycle:
             nc.cycle = g.value;
             break;
         case Group::ReturnLevel:
             nc.returnLevel = g.value;
+            break;
+        case Group::ModalCall:
+            nc.endModalCall = true;
             break;
         case Group::Plane:
         case Group::FeedMode:
@@ -180,6 +189,9 @@ void readGCode(LineReader& reader, int col, NcBlock& nc, unsigned& groups) {
     const int n = readCodeNumber(reader, 'G');
     const auto it = std::find_if(std::begin(kGCodes), std::end(kGCodes),
                                  [n](const GCode& g) { return g.number == n; });
+    if (n == 65 || n == 66) {
+        reader.failAt(Message::MacroCallNotFirst, col, {std::to_string(n)});
+    }
     if (it == std::end(kGCodes)) {
         reader.failAt(n == 18 || n == 19 ? Message::PlaneNotSupported : Message::GCodeNotSupported,
                       col, {std::to_string(n)});
@@ -304,6 +316,9 @@ void warnUnusedWords(const NcWords& nc, const WordWarning& warn) {
     // no cycle, may carry them too.
     if (nc.cycle > 0) {
         return;
+    }
+    if (nc.setData) {
+        return;  // G10 takes L, P, R and the axes as data
     }
     const bool straight = nc.motion == Motion::Rapid || nc.motion == Motion::Linear;
     for (const Address a : {Address::I, Address::J, Address::R}) {

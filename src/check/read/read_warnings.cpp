@@ -37,6 +37,18 @@ void forEachRead(const CompiledText& text, const Operand& o, F&& f) {
 
 template <class F>
 void forEachRead(const CompiledText& text, const Block& b, F&& f) {
+    if (b.kind == BlockKind::MacroCall || b.kind == BlockKind::ModalCall) {
+        const MacroCall& call = text.calls[b.nc];
+        forEachRead(text, call.program, f);
+        forEachRead(text, call.repeats, f);
+        for (int i = call.firstArgument; i < call.firstArgument + call.argumentCount; ++i) {
+            forEachRead(text, text.arguments[i].value, f);
+        }
+        return;
+    }
+    if (b.indirect >= 0) {
+        forEachRead(text, text.targets[b.indirect], f);
+    }
     if (b.kind == BlockKind::Nc) {
         const NcBlock& nc = text.nc[b.nc];
         const int count = std::popcount(nc.wordMask);
@@ -69,10 +81,12 @@ void warnStoredVariables(CompiledText& text) {
     }
 }
 
+// A jump into a loop is an alarm when it is taken: it is told here, and the
+// run looks at it again when it jumps.
 void warnJumpsIntoLoops(CompiledText& text) {
     const std::vector<int> loop = innermostLoops(text);
     for (std::size_t g = 0; g < text.blocks.size(); ++g) {
-        const Block& b = text.blocks[g];
+        Block& b = text.blocks[g];
         if ((b.kind != BlockKind::Goto && b.kind != BlockKind::IfGoto) || b.target < 0) {
             continue;
         }
@@ -81,6 +95,7 @@ void warnJumpsIntoLoops(CompiledText& text) {
             text.diagnostics.push_back(
                 makeDiagnostic(Message::GotoIntoLoop, text.programs[b.program].number, b.line, 0,
                                {std::to_string(static_cast<int>(label.value))}));
+            b.target = -1;
         }
     }
 }

@@ -5,6 +5,7 @@
 #include "base/number_read.hpp"
 #include "check/read/characters.hpp"
 #include "check/read/codes.hpp"
+#include "check/read/variables.hpp"
 
 namespace tesmara::check {
 
@@ -229,20 +230,23 @@ double LineReader::readNumber(bool& hadPoint) {
     return *value;
 }
 
-int LineReader::readTargetVariable() {
+int LineReader::readTargetVariable(std::vector<Op>& pool, Operand& indirect) {
     const int col = column();
     expect('#', Message::HashExpected);
     if (peek() == '[') {
-        fail(Message::IndirectAssignment);
+        std::vector<Op> ops;
+        parseBracket(ops);
+        indirect = finish(ops, pool);
+        return -1;
     }
     const int n = readInteger("#");
     if (n == 0) {
         failAt(Message::VariableZeroSet, col);
     }
-    if (!isStoredVariable(n) && n != kAlarmVariable) {
+    if (!isStoredVariable(n) && !isSettableSystemVariable(canonicalVariable(n))) {
         failAt(Message::VariableNotSettable, col, {std::to_string(n)});
     }
-    return n;
+    return canonicalVariable(n);
 }
 
 Operand LineReader::readOperand(std::string_view what, std::vector<Op>& pool, bool& plainNumber,
@@ -439,12 +443,14 @@ void LineReader::parseVariable(std::vector<Op>& out) {
     if (peek() == '[') {
         parseBracket(out);
         out.push_back({OpCode::VarIndirect});
+        m_readsMachine = true;  // it may name one
         return;
     }
-    const int n = readInteger("#");
-    if (!isStoredVariable(n)) {
+    const int n = canonicalVariable(readInteger("#"));
+    if (!isReadableVariable(n)) {
         failAt(Message::VariableNotReadable, col, {std::to_string(n)});
     }
+    m_readsMachine = m_readsMachine || isMachineVariable(n);
     out.push_back({OpCode::Var, n});
 }
 

@@ -37,6 +37,9 @@ public:
     void advance() { ++m_pos; }
     int column() const { return static_cast<int>(m_pos) + 1; }
     std::string_view lastComment() const { return m_comment; }
+    // Whether an expression read so far takes a value from the machine's
+    // state (a position, a mode) or a computed variable number.
+    bool readsMachine() const { return m_readsMachine; }
     std::string_view since(int column) const {
         return m_text.substr(static_cast<std::size_t>(column - 1), m_pos + 1 - column);
     }
@@ -55,8 +58,9 @@ public:
                         bool& hadPoint);
     // A whole expression up to the end of the line or a closing bracket.
     Operand readExpression(std::vector<Op>& pool);
-    // #n as a target of an assignment.
-    int readTargetVariable();
+    // #n as a target of an assignment; -1 for #[e], whose number `indirect`
+    // then computes.
+    int readTargetVariable(std::vector<Op>& pool, Operand& indirect);
 
     [[noreturn]] void fail(Message message, std::vector<std::string> args = {}) const;
     [[noreturn]] void failAt(Message message, int column, std::vector<std::string> args = {}) const;
@@ -86,6 +90,7 @@ private:
     int m_depth = 0;
     int m_listDepth = -1;  // the bracket depth where "," separates two arguments
     std::string_view m_comment;
+    bool m_readsMachine = false;
 };
 
 // The deepest expression stack any compiled expression may need.

@@ -5,6 +5,7 @@
 
 #include "check/read/codes.hpp"
 #include "check/read/reader.hpp"
+#include "check/read/variables.hpp"
 #include "check/text/format.hpp"
 
 namespace tesmara::check {
@@ -264,11 +265,12 @@ double Evaluator::expression(const Operand& o) {
                 continue;
             case OpCode::VarIndirect: {
                 const double n = std::round(orZero(stack[top]));
-                if (!(n >= 0 && n < kVariableCount) || !isStoredVariable(static_cast<int>(n))) {
+                const int number = n >= 0 && n < kVariableSpace ? static_cast<int>(n) : -1;
+                if (number < 0 || !isReadableVariable(canonicalVariable(number))) {
                     fail(Message::NotAVariable, {formatShort(stack[top])});
                     return vacant();
                 }
-                stack[top] = m_vars[static_cast<int>(n)];
+                stack[top] = m_vars[canonicalVariable(number)];
                 continue;
             }
             case OpCode::Neg:

@@ -63,6 +63,9 @@ bool Machine::executeNc(const Block& block) {
     if (!readWords(nc, w)) {
         return false;
     }
+    if (nc.setData && !setData(nc, w)) [[unlikely]] {
+        return false;
+    }
     // Read, check, apply: the block's modes are built apart and become the
     // machine's only when its words, moves and positions are sound.
     ModalState& next = m_state == &m_states[0] ? m_states[1] : m_states[0];
@@ -98,6 +101,9 @@ bool Machine::executeNc(const Block& block) {
 inline bool Machine::apply(const Block& block, const NcBlock& nc, const Words& w, double dwell,
                            const double* squared) {
     const Place at = place(block);
+    if (nc.mCodes != 0) {
+        m_lastM = kMCodes[std::countr_zero(nc.mCodes)];
+    }
     if (hasM(nc, 6)) {
         m_totals.toolChange(m_state->tool, at);
         if (m_audience.listening()) {
@@ -144,6 +150,15 @@ inline bool Machine::apply(const Block& block, const NcBlock& nc, const Words& w
     }
     if (nc.mCodes & kFlowCodes) {
         return flow(nc, w);
+    }
+    if (!m_modalCalls.empty()) [[unlikely]] {
+        constexpr std::uint16_t kAxes = bit(Address::X) | bit(Address::Y) | bit(Address::Z);
+        if (nc.endModalCall) {
+            m_modalCalls.pop_back();
+        } else if ((w.present & kAxes) && !nc.dwell && !nc.localShift &&
+                   m_modalCalls.back().depth == static_cast<int>(m_macroLevels.size())) {
+            return callAfterMove();
+        }
     }
     ++m_pc;
     return true;

@@ -10,13 +10,14 @@
 #include "check/path/centre_store.hpp"
 #include "check/path/circles.hpp"
 #include "check/read/read_warnings.hpp"
+#include "check/read/variables.hpp"
 #include "check/text/format.hpp"
 
 namespace tesmara::check {
 
 namespace {
 
-constexpr int kMaxCallDepth = 10;
+constexpr int kMaxCallDepth = 10;  // subprogram calls (M98)
 // Expression operations a block may take on average before the run counts
 // as one that does not end.
 constexpr std::int64_t kOpsPerBlock = 16;
@@ -52,9 +53,9 @@ Machine::Machine(const CompiledText& text, const CheckOptions& options, CheckRes
     : m_text(text),
       m_options(options),
       m_result(result),
-      m_vars(kVariableCount, vacant()),
+      m_vars(kVariableSpace, vacant()),
       m_eval(text.ops, m_vars.data(), options.comparison == Comparison::Exact),
-      m_planner(options, text.blocks.size(), result.segments, listeners != nullptr),
+      m_planner(options, text.blocks.size(), result.segments, listeners != nullptr, m_vars.data()),
       m_warnings(text, result.diagnostics),
       m_totals(result.summary, options.rapidRate),
       m_moveWarnings(m_warnings),
@@ -65,6 +66,7 @@ Machine::Machine(const CompiledText& text, const CheckOptions& options, CheckRes
     for (const auto& [number, value] : options.keptVariables) {
         m_vars[number] = value;
     }
+    setUpSystemVariables();
     if (options.start) {
         m_state->position = *options.start;
     } else {
@@ -96,6 +98,9 @@ void Machine::run() {
         if (!admit(b)) {
             break;
         }
+        if (b.readsMachine) [[unlikely]] {
+            refreshSystemVariables();
+        }
         if (m_audience.listening()) [[unlikely]] {
             m_audience.now().block(place(b));
         }
@@ -107,7 +112,7 @@ void Machine::run() {
             break;
         }
     }
-    m_result.variables.assign(m_vars.begin(), m_vars.end());
+    m_result.variables.assign(m_vars.begin(), m_vars.begin() + kVariableCount);
     const Summary& sum = m_result.summary;
     m_audience.end(m_result.cancelled ? EndReason::Cancelled
                    : sum.ended        ? EndReason::Ended
@@ -195,6 +200,9 @@ inline bool Machine::dispatch(const Block& b) {
         case BlockKind::End:
             m_pc = b.target;
             return true;
+        case BlockKind::MacroCall:
+        case BlockKind::ModalCall:
+            return macroCall(b);
         case BlockKind::Invalid:
             break;
     }
@@ -207,12 +215,19 @@ inline bool Machine::assign(const Block& b) {
     if (m_eval.failed()) {
         return fault(Message::Overflow);
     }
-    if (b.assignVar != kAlarmVariable && !std::isinf(v)) [[likely]] {
+    // One comparison leaves out #3000 and #[e]= (-1).
+    if (static_cast<unsigned>(b.assignVar) < kVariableCount && !std::isinf(v)) [[likely]] {
         m_vars[b.assignVar] = v;
         if (m_audience.listening()) [[unlikely]] {
             m_audience.now().variable(b.assignVar, v, place(b));
         }
         return true;
+    }
+    if (b.indirect >= 0) {
+        return assignIndirect(b, v);
+    }
+    if (b.assignVar != kAlarmVariable && !std::isinf(v)) {
+        return setSystemVariable(b, b.assignVar, v);
     }
     if (b.assignVar == kAlarmVariable) {
         const std::string& text = m_text.messages[b.message];
@@ -244,7 +259,7 @@ inline bool Machine::jump(const Block& b, const Operand& label) {
         m_loops = innermostLoops(m_text);
     }
     if (entersLoop(m_text, m_loops, m_pc, target)) {
-        m_warnings.warn(place(b), Message::GotoIntoLoop, {std::to_string(n)});
+        return error(Message::GotoIntoLoopAlarm, {std::to_string(n)});
     }
     m_pc = target;
     return true;
@@ -264,10 +279,10 @@ bool Machine::call(const Words& words) {
         ++m_pc;
         return true;
     }
-    if (static_cast<int>(m_frames.size()) >= kMaxCallDepth) {
+    if (m_frames.size() - m_macroLevels.size() >= kMaxCallDepth) {
         return error(Message::NestingTooDeep, {std::to_string(kMaxCallDepth)});
     }
-    m_frames.push_back({m_pc + 1, repeats - 1, m_program});
+    m_frames.push_back({m_pc + 1, repeats - 1, m_program, false});
     m_program = static_cast<int>(p - m_text.programs.data());
     m_endBlock = p->endBlock;
     m_pc = p->firstBlock;
@@ -282,9 +297,16 @@ bool Machine::giveBack(const Words& words) {
         m_pc = main.firstBlock;
     } else if (m_frames.back().repeatsLeft > 0) {
         --m_frames.back().repeatsLeft;
+        if (m_frames.back().macro) {
+            const Locals& given = m_macroLevels.back().given;
+            std::copy(given.begin(), given.end(), m_vars.begin());
+        }
         m_pc = m_text.programs[m_program].firstBlock;
         return true;
     } else {
+        if (m_frames.back().macro) {
+            leaveMacro();
+        }
         m_pc = m_frames.back().returnBlock;
         m_program = m_frames.back().program;
         m_endBlock = m_text.programs[m_program].endBlock;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "check/check.hpp"
@@ -30,6 +31,21 @@ private:
         int returnBlock;
         int repeatsLeft;
         int program;
+        bool macro;  // G65 or G66: it has local variables of its own
+    };
+    using Locals = std::array<double, kLocalCount>;
+    // A macro level's: the caller's locals, given back at its end, and its
+    // own as the call gave them, which a repeat by L starts with again.
+    struct MacroLevel {
+        Locals caller;
+        Locals given;
+    };
+    // G66: the call each move block at `depth` macro levels makes.
+    struct ModalCall {
+        int program;
+        int repeats;
+        int depth;
+        Locals given;
     };
 
     bool admit(const Block& block);
@@ -44,6 +60,16 @@ private:
     bool assign(const Block& block);
     bool jump(const Block& block, const Operand& label);
     bool call(const Words& words);
+    bool macroCall(const Block& block);
+    bool readCall(const Block& block, int& program, int& repeats, Locals& given);
+    bool enterMacro(int program, int repeats, const Locals& given, int returnBlock);
+    bool callAfterMove();
+    void leaveMacro();
+    bool assignIndirect(const Block& block, double value);
+    void setUpSystemVariables();
+    void refreshSystemVariables();
+    bool setSystemVariable(const Block& block, int number, double value);
+    bool setData(const NcBlock& nc, const Words& words);
     bool giveBack(const Words& words);
     bool flow(const NcBlock& nc, const Words& words);
     bool fault(Message otherwise, std::vector<std::string> args = {});
@@ -66,16 +92,20 @@ private:
     Planner m_planner;
     Planned m_planned;  // the moves of the executing block
     std::vector<Frame> m_frames;
+    std::vector<MacroLevel> m_macroLevels;  // one for each macro frame, in order
+    std::vector<ModalCall> m_modalCalls;    // G66 calls, the innermost last
     std::vector<int> m_loops;  // the innermost WHILE around each block, once a label is computed
     Warnings m_warnings;
     // The run's own listeners, told directly: every move reaches them.
     Totals m_totals;
     MoveWarnings m_moveWarnings;
     MoveStore m_store;
-    Audience m_audience;             // the caller's listeners
-    Place m_lastMove;                // where the last move came from, also when it is not kept
-    const std::int64_t m_workLimit;  // expression work past which the run does not end
-    const bool m_commands;           // some listener hears each block's command
+    Audience m_audience;                 // the caller's listeners
+    Place m_lastMove;                    // where the last move came from, also when it is not kept
+    const std::int64_t m_workLimit;      // expression work past which the run does not end
+    const bool m_commands;               // some listener hears each block's command
+    double m_timerBase[2] = {0.0, 0.0};  // #3001 ms and #3002 hours when the run began
+    int m_lastM = -1;                    // the last M code given, for #4113
     int m_pc = 0;
     int m_program = 0;
     int m_endBlock = 0;  // of the program m_program

@@ -13,9 +13,8 @@ namespace {
 
 // The codes a run warns about, each with its bit in a block's told warnings.
 constexpr Code kRunWarnings[] = {
-    Code::RapidBelowZero,    Code::FeedRateZero,      Code::SpindleStopped,
-    Code::ZBeforeLengthComp, Code::RapidIntoWork,     Code::LengthOffsetNotTool,
-    Code::HomeThroughWork,   Code::FragileComparison, Code::GotoIntoLoop,
+    Code::RapidBelowZero, Code::FeedRateZero,        Code::SpindleStopped,  Code::ZBeforeLengthComp,
+    Code::RapidIntoWork,  Code::LengthOffsetNotTool, Code::HomeThroughWork, Code::FragileComparison,
 };
 static_assert(std::size(kRunWarnings) <= 32, "one bit each in a block's told warnings");
 

@@ -59,6 +59,9 @@ constexpr CodeInfo kCodes[] = {
     {Code::CycleWordMissing, Severity::Error, "cycle-word-missing"},
     {Code::CycleBottomAboveR, Severity::Error, "cycle-bottom-above-r"},
     {Code::CycleSpindleStopped, Severity::Error, "cycle-spindle-stopped"},
+    {Code::StopWithMessage, Severity::Warning, "stop-with-message"},
+    {Code::NoEffect, Severity::Warning, "no-effect"},
+    {Code::DataSetting, Severity::Error, "data-setting"},
 };
 
 static_assert(indexedByKey(kCodes, &CodeInfo::code, kCodeCount), "one row per code, indexed by it");

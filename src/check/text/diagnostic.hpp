@@ -60,12 +60,15 @@ enum class Code {
     CycleWordMissing,
     CycleBottomAboveR,
     CycleSpindleStopped,
+    StopWithMessage,
+    NoEffect,
+    DataSetting,
 };
 
 // A row of the message catalogs (check/messages.hpp).
 enum class Message : int;
 
-constexpr int kCodeCount = static_cast<int>(Code::CycleSpindleStopped) + 1;
+constexpr int kCodeCount = static_cast<int>(Code::DataSetting) + 1;
 
 Severity severityOf(Code code);
 

@@ -24,7 +24,6 @@ enum class Message : int {
     DecimalComma,
     TwoDecimalPoints,
     NumberOutOfRange,
-    IndirectAssignment,
     VariableZeroSet,
     VariableNotSettable,
     NoValue,
@@ -136,9 +135,25 @@ enum class Message : int {
     CycleSpindleStopped,
     CycleRepeatOutOfRange,
     CycleTooManyPecks,
+    MacroCallNeedsP,
+    MacroCallMissingProgram,
+    MacroCallVacant,
+    MacroNestingTooDeep,
+    MacroCallNotFirst,
+    MacroArgumentNotKnown,
+    MacroArgumentTooOften,
+    MacroRepeatOutOfRange,
+    GotoIntoLoopAlarm,
+    VariableNotSettableHere,
+    StopWithMessage,
+    NoEffectVariable,
+    DataSettingNeedsL,
+    DataSettingUnknownL,
+    DataSettingBadRegister,
+    DataSettingNeedsR,
 };
 
-constexpr int kMessageCount = static_cast<int>(Message::CycleTooManyPecks) + 1;
+constexpr int kMessageCount = static_cast<int>(Message::DataSettingNeedsR) + 1;
 
 // The code a message reports and how many arguments its templates take.
 Code codeOf(Message message);

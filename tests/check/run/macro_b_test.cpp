@@ -144,7 +144,7 @@ TEST(MacroReading, TellsWhatTheWholeTextShows) {
         {"#1=0\nWHILE[#1LT2] DO1\nN5 #1=#1+1\nIF[#1EQ1] GOTO5\nEND1", {}, nullptr},
         {"#1=0\nWHILE[#1LT2] DO1\n#1=#1+1\nEND1\nIF[#1EQ2] GOTO7\nWHILE[#1LT3] DO1\nN7 "
          "#1=#1+1\nEND1",
-         {"goto-into-loop"},
+         {"goto-into-loop", "loop-mismatch"},
          "GOTO7 jumps into the body"},
         {"#1=0\nGOTO8\nN8 WHILE[#1LT2] DO1\n#1=#1+1\nEND1", {}, nullptr},
     };
@@ -159,15 +159,15 @@ TEST(MacroReading, TellsWhatTheWholeTextShows) {
 }
 
 // A label computed at run time is looked at when the jump is taken: into a
-// loop's body from outside it is told, once a block, and a jump that stays
+// loop's body from outside it is the control's alarm, and a jump that stays
 // inside, goes to the WHILE itself or is not taken is not.
-TEST(MacroRunning, AComputedJumpIntoALoopIsToldWhenTaken) {
+TEST(MacroRunning, AComputedJumpIntoALoopIsAnAlarmWhenTaken) {
     const BlockCase cases[] = {
         {"#1=0\n#2=5\nGOTO#2\nWHILE[#1LT2] DO1\nN5 #1=#1+1\nEND1",
-         {"goto-into-loop"},
+         {"loop-mismatch"},
          "GOTO5 jumps into the body"},
         {"#1=0\n#2=5\nN1 GOTO#2\nWHILE[#1LT9] DO1\nN5 #1=#1+1\nIF[#1LT3] GOTO1\nEND1",
-         {"goto-into-loop"},
+         {"loop-mismatch"},
          nullptr},
         {"#1=0\n#2=5\nWHILE[#1LT2] DO1\nN5 #1=#1+1\nIF[#1EQ1] GOTO#2\nEND1", {}, nullptr},
         {"#1=0\n#2=8\nGOTO#2\nN8 WHILE[#1LT2] DO1\n#1=#1+1\nEND1", {}, nullptr},

@@ -42,12 +42,12 @@ const DiagnosticCase kCases[] = {
     {Code::BracketsUnbalanced, "#1=1+2]\n", 1, 7, "no matching"},
     {Code::BracketsTooDeep, "#1=[[[[[[1]]]]]]\n", 1, 0, "deeper than 5"},
     {Code::BadVariable, "#0=1\n", 1, 1, "#0"},
-    {Code::BadVariable, "#1=#4001\n", 1, 4, "#4001"},
+    {Code::BadVariable, "#1=#4023\n", 1, 4, "#4023"},
     {Code::LoopMismatch, "WHILE[1LT2] DO1\n#1=1\n", 1, 0, "no END1"},
     {Code::LoopMismatch, "#1=1\nEND2\n", 2, 1, "END2"},
     {Code::MissingLabel, "#1=7\nGOTO#1\n", 2, 0, "N7"},
     {Code::MissingProgram, "M98 P1234\n", 1, 0, "O1234"},
-    {Code::NotSupported, "G10 X1.\n", 1, 1, "G10"},
+    {Code::NotSupported, "G11 X1.\n", 1, 1, "G11"},
     {Code::NotSupported, "G18\n", 1, 1, "G17"},
     {Code::ArcRadiusTooSmall, std::string(kReady) + "G1 X0 Y0 F100.\nG2 X20. Y0 R5.\n", 4, 0,
      "cannot reach"},
@@ -103,7 +103,7 @@ const DiagnosticCase kCases[] = {
     // arc differs from radius to start").
     {Code::ArcEndOffCircle, std::string(kReady) + "G0 X10. Y0\nG1 F100.\nG2 X-20. Y0 I-10.\n", 5, 0,
      "10 mm off its circle"},
-    {Code::GotoIntoLoop, "#1=0\nGOTO5\nWHILE[#1LT2] DO1\nN5 #1=#1+1\nEND1\n", 2, 0,
+    {Code::GotoIntoLoop, "#1=0\nIF[#1EQ1] GOTO5\nWHILE[#1LT2] DO1\nN5 #1=#1+1\nEND1\n", 2, 0,
      "GOTO5 jumps into the body"},
     {Code::CycleWordMissing, std::string(kReady) + "G99 G81 X10. Y10. Z-5. F100.\n", 3, 0,
      "G81 without R"},
@@ -111,6 +111,9 @@ const DiagnosticCase kCases[] = {
      "bottom Z-5 lies above the R level -8"},
     {Code::CycleSpindleStopped, "G43 H1 Z50.\nM5\nG98 G83 X10. Z-5. R2. Q2. F100.\n", 3, 0,
      "G83 with the spindle stopped"},
+    {Code::StopWithMessage, "#3006=1 (CHECK)\n", 1, 0, "message \"CHECK\""},
+    {Code::NoEffect, "#3003=1\n", 1, 0, "#3003=1 changes"},
+    {Code::DataSetting, "G10 L2 P9 X0\n", 1, 8, "G10 L2 P9"},
 };
 
 class Diagnostics : public testing::TestWithParam<DiagnosticCase> {};
