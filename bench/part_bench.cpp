@@ -7,8 +7,8 @@
 #include <memory>
 #include <random>
 
-#include "app/move_tape.hpp"
-#include "app/timeline.hpp"
+#include "playback/move_tape.hpp"
+#include "playback/timeline.hpp"
 #include "render/part_render.hpp"
 
 namespace tesmara {

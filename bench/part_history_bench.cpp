@@ -4,8 +4,8 @@
 
 #include <random>
 
-#include "app/part_history.hpp"
-#include "app/slot_run.hpp"
+#include "playback/part_history.hpp"
+#include "playback/run_recording.hpp"
 
 namespace tesmara {
 namespace {
@@ -30,7 +30,7 @@ std::shared_ptr<const MoveTape> engraving() {
 
 sim::SimOptions window() {
     sim::SimOptions options;
-    options.maxCells = SlotRun::kPartCells;
+    options.maxCells = RunRecording::kPartCells;
     return options;
 }
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/timeline.hpp"
 #include "check/check.hpp"
+#include "playback/timeline.hpp"
 #include "program/language.hpp"
 
 namespace tesmara::cli {

@@ -13,10 +13,10 @@
 
 #include "app/session.hpp"
 #include "app/sheet_requests.hpp"
-#include "app/slot_run.hpp"
 #include "app/written_check.hpp"
 #include "check/plot.hpp"
 #include "holes/coordinate_text.hpp"
+#include "playback/run_recording.hpp"
 #include "ui/caption_notes.hpp"
 #include "ui/check_runner.hpp"
 #include "ui/field_marks.hpp"

@@ -11,7 +11,7 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
-#include "app/slot_run.hpp"
+#include "playback/run_recording.hpp"
 #include "sim/report.hpp"
 #include "ui/part_view.hpp"
 #include "ui/path_view.hpp"
@@ -153,7 +153,7 @@ void RunPanel::startCut() {
     auto job = std::make_shared<PartJob>();
     job->generation = m_cutGeneration;
     m_cut = job;
-    std::shared_ptr<const SlotRun> run = m_check->run;
+    std::shared_ptr<const RunRecording> run = m_check->run;
     m_pool.start([this, job, run] {
         auto sketch = std::make_shared<const SlotPart>(sketchSlotPart(*run, job->cancel));
         if (job->cancel) {

@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "app/setup_sheet.hpp"
-#include "app/slot_run.hpp"
+#include "playback/run_recording.hpp"
 
 namespace tesmara {
 namespace {

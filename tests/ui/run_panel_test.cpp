@@ -13,8 +13,8 @@
 #include <QTest>
 #include <QTextBlock>
 
-#include "app/slot_run.hpp"
 #include "harness.hpp"
+#include "playback/run_recording.hpp"
 #include "ui/check_runner.hpp"
 #include "ui/part_view.hpp"
 #include "ui/preview_pane.hpp"

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/move_tape.hpp"
+#include "playback/move_tape.hpp"
 #include "render/part_field.hpp"
 #include "sim/simulation.hpp"
 

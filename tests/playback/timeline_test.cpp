@@ -1,6 +1,6 @@
 // The timeline's record of a run, fed by hand as the interpreter tells it:
 // what a variable, the modes, the line and the tool are after block k.
-#include "app/timeline.hpp"
+#include "playback/timeline.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <optional>
 #include <random>
 
-#include "app/move_tape.hpp"
+#include "playback/move_tape.hpp"
 
 namespace tesmara {
 namespace {

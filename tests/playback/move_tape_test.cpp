@@ -1,7 +1,7 @@
 // The moves of a run as kept for the timeline and the part: arcs come back
 // from the compact record as they were told, and the tape answers, block by
 // block, where the path view and the tool centre stand.
-#include "app/move_tape.hpp"
+#include "playback/move_tape.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // The part at any block of a run: cut again from the nearest copy, it is
 // the same part as cut from the start, and each cell names its last cutter.
-#include "app/part_history.hpp"
+#include "playback/part_history.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "app/slot_run.hpp"
 #include "feed_moves.hpp"
+#include "playback/run_recording.hpp"
 
 namespace tesmara {
 namespace {
@@ -43,7 +43,7 @@ check::ToolTable sixMm() {
 
 sim::SimOptions window() {
     sim::SimOptions options;
-    options.maxCells = SlotRun::kPartCells;
+    options.maxCells = RunRecording::kPartCells;
     return options;
 }
 

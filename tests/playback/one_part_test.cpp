@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/part_history.hpp"
 #include "app/setup_sheet.hpp"
-#include "app/slot_run.hpp"
+#include "playback/part_history.hpp"
+#include "playback/run_recording.hpp"
 
 namespace tesmara {
 namespace {
@@ -100,7 +100,7 @@ TEST(OnePart, TheWindowTheCliAndTheSheetCutTheSamePart) {
         often.visitsPerCopy = 500;
         const auto history =
             PartHistory::build(played.run->moves, played.run->tools,
-                               played.run->cutOptions(SlotRun::kPartCells), often, nullptr);
+                               played.run->cutOptions(RunRecording::kPartCells), often, nullptr);
         ASSERT_TRUE(history) << c.name;
         EXPECT_GT(history->copies(), 2U) << c.name;
         EXPECT_EQ(heights(*history->finished().field), heights(cli.field)) << c.name;

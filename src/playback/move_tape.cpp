@@ -1,4 +1,4 @@
-#include "app/move_tape.hpp"
+#include "playback/move_tape.hpp"
 
 #include <algorithm>
 

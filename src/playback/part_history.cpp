@@ -1,4 +1,4 @@
-#include "app/part_history.hpp"
+#include "playback/part_history.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "app/slot_run.hpp"
+#include "playback/run_recording.hpp"
 
 #include <algorithm>
 #include <array>
@@ -104,7 +104,7 @@ std::vector<MeasurementLine> placeLines(const sim::SimReport& report) {
 
 // The finished part measured against the form, or about each local zero
 // (the holes' and grooves' centres) when the program has no form.
-std::vector<MeasurementLine> measure(const PartHistory& history, const SlotRun& run) {
+std::vector<MeasurementLine> measure(const PartHistory& history, const RunRecording& run) {
     const render::PartField& part = history.finished();
     if (part.empty()) {
         return {};
@@ -154,7 +154,7 @@ SlotCheck playWith(const SlotText& slot, const check::CheckOptions& options,
                    const check::ToolTable& centreTools) {
     SlotCheck played;
     played.slotLines = slot.slotLines;
-    auto run = std::make_shared<SlotRun>();
+    auto run = std::make_shared<RunRecording>();
     auto moves = std::make_shared<MoveTape>();
     CycleTimer timer(slot.machine);
     timer.keepBlockTimes();
@@ -203,14 +203,14 @@ SlotCheck playSlotText(const SlotText& slot, const check::CheckOptions& options)
     return playWith(slot, options, *completed);
 }
 
-sim::SimOptions SlotRun::cutOptions(std::int64_t maxCells) const {
+sim::SimOptions RunRecording::cutOptions(std::int64_t maxCells) const {
     sim::SimOptions options;
     options.maxCells = maxCells;
     options.defaultTool = formTool(form.intent());
     return options;
 }
 
-SlotPart sketchSlotPart(const SlotRun& run, const std::atomic<bool>& cancel) {
+SlotPart sketchSlotPart(const RunRecording& run, const std::atomic<bool>& cancel) {
     SlotPart part;
     if (run.moves->cutMoves() > kMostSketchedMoves) {
         return part;
@@ -222,10 +222,10 @@ SlotPart sketchSlotPart(const SlotRun& run, const std::atomic<bool>& cancel) {
     return part;
 }
 
-SlotPart cutSlotPart(const SlotRun& run, const std::atomic<bool>& cancel) {
+SlotPart cutSlotPart(const RunRecording& run, const std::atomic<bool>& cancel) {
     SlotPart part;
-    part.history =
-        PartHistory::build(run.moves, run.tools, run.cutOptions(SlotRun::kPartCells), {}, &cancel);
+    part.history = PartHistory::build(run.moves, run.tools,
+                                      run.cutOptions(RunRecording::kPartCells), {}, &cancel);
     if (part.history) {
         part.measurements = measure(*part.history, run);
     }
