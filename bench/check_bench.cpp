@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <string>
 
-#include "app/cycle_time.hpp"
 #include "app/output.hpp"
 #include "check/check.hpp"
 #include "hundred_holes.hpp"
+#include "machine/cycle_time.hpp"
 
 namespace tesmara {
 namespace {

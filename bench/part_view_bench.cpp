@@ -17,7 +17,7 @@
 #include "app/session.hpp"
 #include "playback/run_recording.hpp"
 #include "render/part_render.hpp"
-#include "ui/beside.hpp"
+#include "ui/background_work.hpp"
 #include "ui/form.hpp"
 #include "ui/operation_window.hpp"
 #include "ui/part_view.hpp"

@@ -15,7 +15,7 @@
 
 #include "app/session.hpp"
 #include "hundred_holes.hpp"
-#include "ui/beside.hpp"
+#include "ui/background_work.hpp"
 #include "ui/form.hpp"
 #include "ui/hole_list_panel.hpp"
 #include "ui/operation_window.hpp"

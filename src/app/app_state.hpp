@@ -5,13 +5,13 @@
 #include <optional>
 #include <string>
 
-#include "app/collected_programs.hpp"
 #include "app/form_measure.hpp"
-#include "app/machine_profile.hpp"
-#include "app/workspace.hpp"
 #include "check/check.hpp"
 #include "check/read/tool_table.hpp"
+#include "machine/machine_profile.hpp"
 #include "operations/catalog.hpp"
+#include "workspace/collected_programs.hpp"
+#include "workspace/workspace.hpp"
 
 namespace tesmara {
 

@@ -152,6 +152,15 @@ Problem readText(const FieldRule& rule, std::string_view text, bool emptyCoordin
     if (rule.bound == FieldBound::Angle && (*value <= 0 || *value >= 180)) {
         return problem(field, FormCode::AngleOutOfRange, {typed});
     }
+    if (rule.bound == FieldBound::AboveTop && *value < 0) {
+        return problem(field, FormCode::BelowPartTop, {typed});
+    }
+    if (rule.bound == FieldBound::Flag && *value != 0 && *value != 1) {
+        return problem(field, FormCode::NotAChoice, {typed, "0, 1"});
+    }
+    if (rule.bound == FieldBound::ReturnLevel && *value != 98 && *value != 99) {
+        return problem(field, FormCode::NotAChoice, {typed, "98, 99"});
+    }
     return std::nullopt;
 }
 
@@ -235,6 +244,9 @@ Problem relate(const FieldRelation& r, const Reading& reading, const ToolDiamete
             break;
         case Relation::InnerNotAboveOuter:
             p = *a > *b ? problem(r.field, FormCode::InnerAboveOuter, both) : p;
+            break;
+        case Relation::BelowLevel:
+            p = *a <= 0 || -*a >= *b ? problem(r.field, FormCode::BottomNotBelowLevel, both) : p;
             break;
         case Relation::ToolFitsHole:
         case Relation::ToolFitsGroove:

@@ -35,9 +35,12 @@ enum class FormCode {
     FeedBeyondMachine,
     SpeedBeyondMachine,
     FeedZero,
+    BelowPartTop,
+    NotAChoice,
+    BottomNotBelowLevel,
 };
 
-constexpr int kFormCodeCount = static_cast<int>(FormCode::FeedZero) + 1;
+constexpr int kFormCodeCount = static_cast<int>(FormCode::BottomNotBelowLevel) + 1;
 
 // A warning names a value that may be meant but that no machining centre
 // holds; the program is generated as typed. Every other code is a fault.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <numbers>
 
 #include "base/number_read.hpp"
 #include "check/text/format.hpp"
@@ -79,6 +80,12 @@ sim::FormFeature featureOf(const FeatureFields& made, const FieldValues& f) {
     feature.x = number(f, kCoordX);
     feature.y = number(f, kCoordY);
     feature.depth = sizeOf(f, made.depth);
+    // A drill's depth typed to its full diameter, turned to the tip's as the
+    // control turns it.
+    const double halfAngle = sizeOf(f, made.pointAngle) / 2 * std::numbers::pi / 180;
+    if (sizeOf(f, made.toFullDiameter) == 1 && halfAngle > 0) {
+        feature.depth += sizeOf(f, made.diameter) / 2 / std::tan(halfAngle);
+    }
     feature.stepDown = sizeOf(f, made.stepDown);
     feature.startDepth = sizeOf(f, made.startDepth);
     feature.diameter = sizeOf(f, made.diameter);

@@ -74,6 +74,14 @@ constexpr FormMessage kMessages[] = {
      "a feed of {0} mm/min does not move the tool: the control stops at the first cut; check "
      "the number",
      "进给为 {0}，刀具不会走：机床在第一段切削处停下或报警，请检查数值"},
+    {FormCode::BelowPartTop, "below-part-top", 1, 0,
+     "{0} lies below the part's top (Z0): the tool would come down into the part by rapid",
+     "填的是 {0}，低于工件顶面 Z0：刀具会快速移动撞进工件，R 平面要在工件上方"},
+    {FormCode::NotAChoice, "not-a-choice", 2, 0, "'{0}' is none of {1}",
+     "填的是「{0}」，只能填 {1} 之一"},
+    {FormCode::BottomNotBelowLevel, "bottom-not-below-level", 2, 1,
+     "a depth of {0} does not reach below {2} ({1}); the cycle has nothing to cut",
+     "孔深 {0} 到不了「{2}」{1} 之下：孔底必须低于 R 平面，孔深要大于 0"},
 };
 
 // A problem led by its field's name ({0}), and that led by its hole's number.

@@ -1,6 +1,6 @@
 #include "app/import_problem_text.hpp"
 
-#include "app/system_reasons.hpp"
+#include "files/system_reasons.hpp"
 
 namespace tesmara {
 

@@ -8,8 +8,6 @@
 
 namespace tesmara {
 
-namespace fs = std::filesystem;
-
 std::string savedFileBytes(const Operation& op, std::string_view programSlot,
                            const FieldValues& fields, const GlobalSettings& settings) {
     if (op.multiHole == nullptr) {
@@ -40,15 +38,6 @@ std::string outputPathFor(std::string_view confirmedName) {
         path += kExtension;
     }
     return path;
-}
-
-fs::path utf8Path(std::string_view text) {
-    return fs::path(std::u8string(text.begin(), text.end()));
-}
-
-std::string pathText(const fs::path& path) {
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
 }
 
 }  // namespace tesmara

@@ -1,11 +1,8 @@
 #pragma once
 
-#include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 
-#include "app/file_write.hpp"
 #include "operations/catalog.hpp"
 
 namespace tesmara {
@@ -27,9 +24,5 @@ bool endsWithIgnoringCase(std::string_view text, std::string_view suffix);
 // The file "出程序" and "汇出" write for the name confirmed in the save dialog:
 // the name with ".NC" added unless it already ends so, in any letter case.
 std::string outputPathFor(std::string_view confirmedName);
-
-// A path from UTF-8 text, whatever the platform's own encoding is.
-std::filesystem::path utf8Path(std::string_view text);
-std::string pathText(const std::filesystem::path& path);
 
 }  // namespace tesmara

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "app/output.hpp"
-#include "app/subprograms.hpp"
-#include "app/system_reasons.hpp"
-#include "app/system_text.hpp"
-#include "app/workspace_messages.hpp"
+#include "files/system_reasons.hpp"
+#include "files/system_text.hpp"
 #include "program/layout.hpp"
 #include "program/text.hpp"
+#include "workspace/subprograms.hpp"
+#include "workspace/workspace_messages.hpp"
 
 namespace tesmara {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/app_state.hpp"
-#include "app/cycle_time.hpp"
 #include "check/check.hpp"
+#include "machine/cycle_time.hpp"
 
 // What the windows do, without the windows: they read their widgets into plain
 // texts, call these and show what comes back. Every failure comes back as a

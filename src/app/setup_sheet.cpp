@@ -12,7 +12,9 @@
 #include "check/report.hpp"
 #include "check/text/format.hpp"
 #include "check/text/messages.hpp"
+#include "machine/cycle_time_text.hpp"
 #include "render/part_field.hpp"
+#include "render/part_render.hpp"
 #include "sim/report.hpp"
 #include "sim/simulation.hpp"
 
@@ -310,9 +312,7 @@ SetupSheet buildSetupSheet(const SheetRequest& request) {
     sheet.programs = programsOf(compiled, sheet.result);
     sheet.tools = toolsOf(sheet.result, *facts);
     sheet.holes = holesOf(sheet.result);
-    if (!sheet.result.summary.endless) {
-        sheet.time = time;
-    }
+    sheet.time = knownCycleTime(sheet.result, time);
     sheet.feedTimeAtF = sheet.result.summary.cycleSeconds;
     addPart(moves, sheet.result, request.form.intent(), sheet);
     for (const check::Diagnostic& d : sheet.result.diagnostics) {

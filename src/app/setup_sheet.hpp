@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/cycle_time.hpp"
 #include "app/form_measure.hpp"
-#include "app/machine_profile.hpp"
 #include "check/check.hpp"
+#include "machine/cycle_time.hpp"
+#include "machine/machine_profile.hpp"
 
 namespace tesmara {
 

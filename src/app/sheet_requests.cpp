@@ -1,11 +1,11 @@
 #include "app/sheet_requests.hpp"
 
-#include "app/file_write.hpp"
-#include "app/output.hpp"
 #include "app/session.hpp"
-#include "app/system_reasons.hpp"
-#include "app/workspace_messages.hpp"
+#include "files/file_write.hpp"
+#include "files/system_reasons.hpp"
+#include "files/system_text.hpp"
 #include "program/layout.hpp"
+#include "workspace/workspace_messages.hpp"
 
 namespace tesmara {
 

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/output.hpp"
-#include "app/system_reasons.hpp"
 #include "base/file_read.hpp"
 #include "base/number_read.hpp"
 #include "cli/cli_text.hpp"
 #include "cli/locale_language.hpp"
+#include "files/system_reasons.hpp"
+#include "files/system_text.hpp"
 
 namespace tesmara::cli {
 
@@ -93,9 +93,10 @@ std::optional<UsageText> runOption(std::string_view arg, std::string_view value,
 }  // namespace
 
 // One option with its value, if it takes one; false when it is refused.
-bool takeOption(const CliOption& option, std::string_view value, CheckArgs& parsed,
-                const std::string& prefix, std::ostream& err) {
-    const std::string_view name = option.name;
+bool takeOption(const CliArgument& argument, CheckArgs& parsed, const std::string& prefix,
+                std::ostream& err) {
+    const std::string_view name = argument.option->name;
+    const std::string_view value = argument.text;
     if (name == "--tool-table") {
         parsed.toolTable = std::string(value);
     } else if (name == "--machine") {
@@ -103,7 +104,7 @@ bool takeOption(const CliOption& option, std::string_view value, CheckArgs& pars
     } else if (name == "--lang") {
         const std::optional<Language> language = languageOption(value);
         if (!language) {
-            err << prefix << usageText(UsageText::LangValue, parsed.language, {std::string(value)})
+            err << prefix << usageText(UsageText::LangValue, parsed.language, {shownPiece(value)})
                 << "\n";
             return false;
         }
@@ -114,11 +115,13 @@ bool takeOption(const CliOption& option, std::string_view value, CheckArgs& pars
         parsed.json = true;
     } else if (name == "--centre-line") {
         parsed.options.centreLine = true;
+    } else if ((argument.option->commands & kRunCommands) != kRunCommands) {
+        parsed.own.push_back(argument);  // not every run's: the command's own
     } else if (const auto refused = runOption(name, value, parsed.options)) {
         err << prefix
             << usageText(
                    UsageText::ValueRefused, parsed.language,
-                   {std::string(name), usageText(*refused, parsed.language), std::string(value)})
+                   {std::string(name), usageText(*refused, parsed.language), shownPiece(value)})
             << "\n";
         return false;
     }
@@ -129,33 +132,23 @@ bool parseCheckArgs(Command command, std::span<const std::string_view> args, Che
                     std::ostream& err) {
     const std::string prefix = "tesmara-cli " + std::string(commandName(command)) + ": ";
     parsed.language = chosenLanguage(args);
+    const auto read = readArguments(command, args, parsed.language, prefix, err);
+    if (!read) {
+        return false;
+    }
     bool haveInput = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string_view arg = args[i];
-        const CliOption* option = findOption(command, arg);
-        if (option != nullptr) {
-            const bool takesValue = !option->value.empty();
-            if (takesValue && i + 1 == args.size()) {
-                err << prefix
-                    << usageText(UsageText::NeedsValue, parsed.language, {std::string(arg)})
-                    << "\n";
+    for (const CliArgument& argument : *read) {
+        if (argument.option != nullptr) {
+            if (!takeOption(argument, parsed, prefix, err)) {
                 return false;
             }
-            if (!takeOption(*option, takesValue ? args[++i] : "", parsed, prefix, err)) {
-                return false;
-            }
-        } else if (arg != "-" && arg.starts_with("-")) {
-            err << prefix
-                << usageText(UsageText::UnknownOption, parsed.language,
-                             {std::string(arg), optionList(command)})
-                << "\n";
-            return false;
         } else if (haveInput) {
-            err << prefix << usageText(UsageText::OneFile, parsed.language, {std::string(arg)})
+            err << prefix
+                << usageText(UsageText::OneFile, parsed.language, {shownText(argument.text)})
                 << "\n";
             return false;
         } else {
-            parsed.input = std::string(arg);
+            parsed.input = std::string(argument.text);
             haveInput = true;
         }
     }

@@ -4,11 +4,12 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "app/machine_profile.hpp"
 #include "base/file_read.hpp"
 #include "check/check.hpp"
 #include "cli/options.hpp"
+#include "machine/machine_profile.hpp"
 #include "program/language.hpp"
 
 namespace tesmara::cli {
@@ -24,6 +25,8 @@ struct CheckArgs {
     bool json = false;
     Language language = Language::English;  // the locale's, or --lang en|zh
     check::CheckOptions options;            // options.centreLine for --centre-line
+    // The command's own options beyond the run's (simulate's --stock, …), in order.
+    std::vector<CliArgument> own;
 };
 
 // The options `command` takes by the option table; prints the problem, in

@@ -1,9 +1,9 @@
 #include <optional>
 #include <vector>
 
-#include "app/cycle_time.hpp"
-#include "app/cycle_time_text.hpp"
 #include "check/check.hpp"
+#include "machine/cycle_time.hpp"
+#include "machine/cycle_time_text.hpp"
 
 #include "check/report.hpp"
 #include "cli/check_args.hpp"
@@ -24,11 +24,7 @@ int checkCommand(std::span<const std::string_view> args, std::ostream& out, std:
     }
     CycleTime machineTime;
     const check::CheckResult result = checkTimed(text, parsed.options, parsed.profile, machineTime);
-    // A program that does not end has no time on the machine either.
-    std::optional<CycleTime> time;
-    if (!result.summary.endless) {
-        time = machineTime;
-    }
+    const std::optional<CycleTime> time = knownCycleTime(result, machineTime);
     if (parsed.json) {
         out << check::jsonReport(result, parsed.options, parsed.language,
                                  time ? cycleTimeJson(*time) : "null");

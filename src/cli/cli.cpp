@@ -3,11 +3,11 @@
 #include <cerrno>
 #include <string>
 
-#include "app/output.hpp"
-#include "app/system_reasons.hpp"
 #include "cli/cli_text.hpp"
 #include "cli/locale_language.hpp"
 #include "cli/options.hpp"
+#include "files/system_reasons.hpp"
+#include "files/system_text.hpp"
 
 namespace tesmara::cli {
 

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "app/output.hpp"
-#include "app/system_text.hpp"
 #include "cli/cli.hpp"
 #include "cli/hole_words.hpp"
 #include "cli/locale_language.hpp"
 #include "cli/options.hpp"
 #include "cli/simulate.hpp"
+#include "files/system_text.hpp"
 #include "operations/catalog.hpp"
 #include "program/text.hpp"
 
@@ -65,7 +65,7 @@ bool takeOption(std::string_view arg, std::string_view value, GenerateArgs& pars
     } else if (arg == "--lang") {
         const std::optional<Language> language = languageOption(value);
         if (!language) {
-            err << kPrefix << usageText(UsageText::LangValue, parsed.language, {std::string(value)})
+            err << kPrefix << usageText(UsageText::LangValue, parsed.language, {shownPiece(value)})
                 << "\n";
             return false;
         }
@@ -85,7 +85,7 @@ bool takeOption(std::string_view arg, std::string_view value, GenerateArgs& pars
     return true;
 }
 
-// Reads the options by the option table; anything not starting with "-" is a word.
+// Reads the options by the option table; every other argument is a word.
 bool parseArgs(std::span<const std::string_view> args, GenerateArgs& parsed, std::ostream& err) {
     parsed.language = chosenLanguage(args);
     if (args.empty()) {
@@ -101,27 +101,15 @@ bool parseArgs(std::span<const std::string_view> args, GenerateArgs& parsed, std
             << "\n";
         return false;
     }
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        const std::string_view arg = args[i];
-        const CliOption* option = findOption(Command::Generate, arg);
-        if (option == nullptr && arg.starts_with("-")) {
-            err << kPrefix
-                << usageText(UsageText::UnknownOption, parsed.language,
-                             {std::string(arg), optionList(Command::Generate)})
-                << "\n";
-            return false;
-        }
-        if (option == nullptr) {
-            parsed.words.emplace_back(std::in_place_index<0>, arg);
-            continue;
-        }
-        const bool takesValue = !option->value.empty();
-        if (takesValue && i + 1 == args.size()) {
-            err << kPrefix << usageText(UsageText::NeedsValue, parsed.language, {std::string(arg)})
-                << "\n";
-            return false;
-        }
-        if (!takeOption(arg, takesValue ? args[++i] : "", parsed, err)) {
+    const auto read =
+        readArguments(Command::Generate, args.subspan(1), parsed.language, kPrefix, err);
+    if (!read) {
+        return false;
+    }
+    for (const CliArgument& argument : *read) {
+        if (argument.option == nullptr) {
+            parsed.words.emplace_back(std::in_place_index<0>, argument.text);
+        } else if (!takeOption(argument.option->name, argument.text, parsed, err)) {
             return false;
         }
     }

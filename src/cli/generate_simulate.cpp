@@ -11,14 +11,20 @@ int simulateGenerated(const std::string& saved, const std::string& printed,
                       const FormIntent& intent, std::span<const std::string_view> args,
                       std::ostream& out, std::ostream& err) {
     std::vector<std::string_view> rest{"-"};
-    sim::SimOptions options;
+    rest.insert(rest.end(), args.begin(), args.end());
     CheckArgs parsed;
-    if (!takeSimOptions("generate --simulate", args, rest, options, err) ||
-        !parseCheckArgs(Command::Simulate, rest, parsed, err)) {
+    sim::SimOptions options;
+    RunView view;
+    if (!parseCheckArgs(Command::Simulate, rest, parsed, err) ||
+        !takeSimOptions("generate --simulate", parsed, options, view, err)) {
         return kUsage;
     }
     if (!loadToolTable("generate --simulate", parsed, err)) {
         return kFailure;
+    }
+    if (view.wanted()) {
+        options.untilBlock =
+            showRunView(view, check::compileText(saved), parsed.options, parsed.language, out);
     }
     // The printed program is the saved one without the lines that frame it.
     const std::size_t at = saved.find(printed);

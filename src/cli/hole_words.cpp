@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "app/import_problem_text.hpp"
-#include "app/output.hpp"
 #include "cli/options.hpp"
+#include "files/system_text.hpp"
 #include "holes/coordinate_text.hpp"
 #include "holes/hole_files.hpp"
 #include "holes/patterns.hpp"

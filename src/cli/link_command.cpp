@@ -7,8 +7,6 @@
 #include <sstream>
 #include <variant>
 
-#include "app/output.hpp"
-#include "app/system_reasons.hpp"
 #include "base/number_read.hpp"
 #include "check/check.hpp"
 #include "check/report.hpp"
@@ -17,6 +15,8 @@
 #include "cli/cli_text.hpp"
 #include "cli/locale_language.hpp"
 #include "cli/options.hpp"
+#include "files/system_reasons.hpp"
+#include "files/system_text.hpp"
 #include "link/card_file.hpp"
 #include "link/link_text.hpp"
 #include "link/restart.hpp"
@@ -174,31 +174,29 @@ bool parseLinkArgs(Command command, std::span<const std::string_view> args, Link
     const Language l = parsed.language;
     const bool takesFile = command != Command::Receive;
     LinkParser parser(parsed);
+    const auto read = readArguments(command, args, l, prefix, err);
+    if (!read) {
+        return false;
+    }
     bool haveInput = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string_view arg = args[i];
-        if (const CliOption* option = findOption(command, arg)) {
-            const bool takesValue = !option->value.empty();
-            if (takesValue && i + 1 == args.size()) {
-                err << prefix << usageText(UsageText::NeedsValue, l, {std::string(arg)}) << "\n";
-                return false;
-            }
-            const std::string_view value = takesValue ? args[++i] : "";
-            const std::string refused = option->name == "--lang" ? "" : parser.take(arg, value);
+    for (const CliArgument& argument : *read) {
+        const std::string_view arg = argument.option ? argument.option->name : argument.text;
+        if (argument.option != nullptr) {
+            const std::string refused = arg == "--lang" ? "" : parser.take(arg, argument.text);
             if (!refused.empty()) {
                 err << prefix
                     << usageText(UsageText::ValueRefused, l,
-                                 {std::string(arg), refused, std::string(value)})
+                                 {std::string(arg), refused, shownPiece(argument.text)})
                     << "\n";
                 return false;
             }
-        } else if ((arg != "-" && arg.starts_with("-")) || !takesFile) {
+        } else if (!takesFile) {
             err << prefix
-                << usageText(UsageText::UnknownOption, l, {std::string(arg), optionList(command)})
+                << usageText(UsageText::UnknownOption, l, {shownText(arg), optionList(command)})
                 << "\n";
             return false;
         } else if (haveInput) {
-            err << prefix << usageText(UsageText::OneFile, l, {std::string(arg)}) << "\n";
+            err << prefix << usageText(UsageText::OneFile, l, {shownText(arg)}) << "\n";
             return false;
         } else {
             parsed.input = std::string(arg);

@@ -1,6 +1,6 @@
 #include "cli/locale_language.hpp"
 
-#include "app/system_text.hpp"
+#include "files/system_text.hpp"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -39,8 +39,8 @@ int runGuarded(const std::vector<std::string_view>& args) {
 
 #include <cstdio>
 
-#include "app/system_text.hpp"
 #include "cli/console_text.hpp"
+#include "files/system_text.hpp"
 
 // Windows hands the arguments over as UTF-16; the program works in UTF-8.
 int wmain(int argc, wchar_t** argv) {

@@ -16,7 +16,7 @@ constexpr std::uint16_t kExpand = static_cast<std::uint16_t>(Command::Expand);
 constexpr std::uint16_t kPlot = static_cast<std::uint16_t>(Command::Plot);
 constexpr std::uint16_t kSheet = static_cast<std::uint16_t>(Command::Sheet);
 constexpr std::uint16_t kSimulate = static_cast<std::uint16_t>(Command::Simulate);
-constexpr std::uint16_t kRun = kCheck | kExpand | kPlot | kSheet | kSimulate;
+constexpr std::uint16_t kRun = kRunCommands;
 constexpr std::uint16_t kSend = static_cast<std::uint16_t>(Command::Send);
 constexpr std::uint16_t kReceive = static_cast<std::uint16_t>(Command::Receive);
 constexpr std::uint16_t kDnc = static_cast<std::uint16_t>(Command::Dnc);
@@ -198,18 +198,42 @@ constexpr TextRow<UsageText> kTexts[] = {
      "--diameter '{0}' is out of range: it takes a diameter above 0 and at "
      "most 1000000",
      "--diameter “{0}”超出范围：直径须大于 0、不超过 1000000"},
+    {UsageText::TakesCell, "takes a cell size from 0.001 to 10 mm",
+     "需要 0.001 到 10 mm 的网格尺寸"},
+    {UsageText::TakesStock,
+     "takes X0,Y0,X1,Y1,TOP,BOTTOM with X0 < X1, Y0 < Y1 and BOTTOM < TOP, e.g. "
+     "-10,-10,10,10,0,-20",
+     "需要 X0,Y0,X1,Y1,TOP,BOTTOM，且 X0 < X1、Y0 < Y1、BOTTOM < TOP，例如 -10,-10,10,10,0,-20"},
+    {UsageText::TakesToBlock, "takes a block number from 1", "需要从 1 起的程序段号"},
 };
 
 static_assert(rowsIndexedByKey(kTexts, kUsageTextCount), "one row per text, indexed by it");
 
-constexpr std::string_view kCommandNames[] = {"generate", "check", "expand",  "plot", "sheet",
-                                              "simulate", "send",  "receive", "dnc",  "card"};
+// The commands that take options, in the order of their bits, with what
+// follows each on its usage line.
+struct CommandRow {
+    std::string_view name;
+    std::string_view usage;
+};
+
+constexpr CommandRow kCommands[] = {
+    {"generate", "OP [OPTION...] WORD..."},
+    {"check", "FILE|- [OPTION...]"},
+    {"expand", "FILE|- [OPTION...]"},
+    {"plot", "FILE|- -o OUT.svg|OUT.png [OPTION...]"},
+    {"sheet", "FILE|- -o JOB.pdf [OPTION...]"},
+    {"simulate", "FILE|- [OPTION...]"},
+    {"send", "FILE|- --port DEVICE [OPTION...]"},
+    {"receive", "--port DEVICE -o FILE [OPTION...]"},
+    {"dnc", "FILE --port DEVICE [OPTION...]"},
+    {"card", "FILE|- --family NAME -o FOLDER [OPTION...]"},
+};
 
 std::string commandsOf(std::uint16_t commands) {
     std::string out;
-    for (std::size_t i = 0; i < std::size(kCommandNames); ++i) {
+    for (std::size_t i = 0; i < std::size(kCommands); ++i) {
         if (commands & (1u << i)) {
-            out += (out.empty() ? "" : ", ") + std::string(kCommandNames[i]);
+            out += (out.empty() ? "" : ", ") + std::string(kCommands[i].name);
         }
     }
     return out;
@@ -231,7 +255,7 @@ std::span<const CliOption> cliOptions() {
 }
 
 std::string_view commandName(Command command) {
-    return kCommandNames[std::countr_zero(static_cast<unsigned>(command))];
+    return kCommands[std::countr_zero(static_cast<unsigned>(command))].name;
 }
 
 const CliOption* findOption(Command command, std::string_view name) {
@@ -239,6 +263,34 @@ const CliOption* findOption(Command command, std::string_view name) {
         return o.name == name && (o.commands & static_cast<std::uint16_t>(command));
     });
     return it == std::end(kOptions) ? nullptr : it;
+}
+
+std::optional<std::vector<CliArgument>> readArguments(Command command,
+                                                      std::span<const std::string_view> args,
+                                                      Language language, std::string_view prefix,
+                                                      std::ostream& err) {
+    std::vector<CliArgument> read;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        const CliOption* option = findOption(command, arg);
+        if (option == nullptr && arg != "-" && arg.starts_with("-")) {
+            err << prefix
+                << usageText(UsageText::UnknownOption, language,
+                             {shownText(arg), optionList(command)})
+                << "\n";
+            return std::nullopt;
+        }
+        if (option == nullptr || option->value.empty()) {
+            read.push_back({option, option == nullptr ? arg : std::string_view()});
+            continue;
+        }
+        if (i + 1 == args.size()) {
+            err << prefix << usageText(UsageText::NeedsValue, language, {std::string(arg)}) << "\n";
+            return std::nullopt;
+        }
+        read.push_back({option, args[++i]});
+    }
+    return read;
 }
 
 std::string optionList(Command command) {
@@ -252,21 +304,15 @@ std::string optionList(Command command) {
 }
 
 std::string helpText(Language language) {
-    std::string out = usageText(UsageText::HelpUsage, language) +
-                      " tesmara-cli list\n"
-                      "       tesmara-cli generate OP [OPTION...] WORD...\n"
-                      "       tesmara-cli check FILE|- [OPTION...]\n"
-                      "       tesmara-cli expand FILE|- [OPTION...]\n"
-                      "       tesmara-cli plot FILE|- -o OUT.svg|OUT.png [OPTION...]\n"
-                      "       tesmara-cli sheet FILE|- -o JOB.pdf [OPTION...]\n"
-                      "       tesmara-cli simulate FILE|- [OPTION...]\n"
-                      "       tesmara-cli send FILE|- --port DEVICE [OPTION...]\n"
-                      "       tesmara-cli receive --port DEVICE -o FILE [OPTION...]\n"
-                      "       tesmara-cli dnc FILE --port DEVICE [OPTION...]\n"
-                      "       tesmara-cli card FILE|- --family NAME -o FOLDER [OPTION...]\n"
-                      "       tesmara-cli --help | -h | --version\n  " +
-                      usageText(UsageText::HelpWords, language) + "\n" +
-                      usageText(UsageText::HelpOptions, language) + "\n";
+    // The usage lines and the option list both come from the tables.
+    constexpr std::string_view kIndent = "       tesmara-cli ";
+    std::string out = usageText(UsageText::HelpUsage, language) + " tesmara-cli list\n";
+    for (const CommandRow& c : kCommands) {
+        out += std::string(kIndent) + std::string(c.name) + " " + std::string(c.usage) + "\n";
+    }
+    out += std::string(kIndent) + "--help | -h | --version\n  " +
+           usageText(UsageText::HelpWords, language) + "\n" +
+           usageText(UsageText::HelpOptions, language) + "\n";
     constexpr std::size_t kColumn = 40;
     for (const CliOption& o : kOptions) {
         std::string line = "  " + spelled(o);

@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <ostream>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "program/language.hpp"
 
@@ -24,6 +26,13 @@ enum class Command : std::uint16_t {
     Dnc = 256,
     Card = 512,
 };
+
+// The commands that run a program through the checker: the options all of
+// them take are the run's.
+inline constexpr std::uint16_t kRunCommands =
+    static_cast<std::uint16_t>(Command::Check) | static_cast<std::uint16_t>(Command::Expand) |
+    static_cast<std::uint16_t>(Command::Plot) | static_cast<std::uint16_t>(Command::Sheet) |
+    static_cast<std::uint16_t>(Command::Simulate);
 
 // The sentences of the usage errors and the help, in both languages; the
 // option names in them stay as they are typed.
@@ -70,9 +79,12 @@ enum class UsageText {
     HolesSingle,        // {0} the operation
     DiameterNotNumber,  // {0} the value
     DiameterRange,      // {0} the value
+    TakesCell,
+    TakesStock,
+    TakesToBlock,
 };
 
-constexpr int kUsageTextCount = static_cast<int>(UsageText::DiameterRange) + 1;
+constexpr int kUsageTextCount = static_cast<int>(UsageText::TakesToBlock) + 1;
 
 std::string usageText(UsageText text, Language language,
                       std::initializer_list<std::string> args = {});
@@ -94,6 +106,23 @@ std::string_view commandName(Command command);
 
 // The option `name` of `command`, nullptr when it has none of that name.
 const CliOption* findOption(Command command, std::string_view name);
+
+// One argument of a command line as the option table reads it: an option of
+// the command with its value (empty when it takes none), or with `option`
+// null an operand (a file, "-", a word).
+struct CliArgument {
+    const CliOption* option = nullptr;
+    std::string_view text;
+};
+
+// The one parser of every command: `args` read by the option table of
+// `command`. An option without its value, or a "-word" that is none of the
+// command's options, is told on `err` after `prefix` in `language`, and gives
+// nothing.
+std::optional<std::vector<CliArgument>> readArguments(Command command,
+                                                      std::span<const std::string_view> args,
+                                                      Language language, std::string_view prefix,
+                                                      std::ostream& err);
 
 // "--json, --rapid-rate MM_PER_MIN, …": the options of `command`.
 std::string optionList(Command command);

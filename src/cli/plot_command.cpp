@@ -1,4 +1,3 @@
-#include "app/cycle_time.hpp"
 #include "app/output.hpp"
 #include "check/check.hpp"
 #include "check/plot.hpp"
@@ -7,6 +6,8 @@
 #include "cli/cli.hpp"
 #include "cli/cli_text.hpp"
 #include "cli/png.hpp"
+#include "machine/cycle_time.hpp"
+#include "machine/cycle_time_text.hpp"
 
 namespace tesmara::cli {
 
@@ -39,9 +40,10 @@ int plotCommand(std::span<const std::string_view> args, std::ostream& out, std::
     }
     CycleTime machine;
     const check::CheckResult result = checkTimed(text, parsed.options, parsed.profile, machine);
+    const std::optional<CycleTime> time = knownCycleTime(result, machine);
     const check::PlotScene scene =
         check::buildScene(result, kWidth, kHeight, parsed.language,
-                          result.summary.endless ? std::nullopt : std::optional(machine.total()));
+                          time ? std::optional(time->total()) : std::nullopt);
     const std::string picture = svg ? check::renderSvg(scene) : renderPng(scene);
     if (picture.empty()) {
         err << "tesmara-cli plot: " << usageText(UsageText::PlotPngFailed, parsed.language) << "\n";

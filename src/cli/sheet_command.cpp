@@ -4,6 +4,7 @@
 #include "app/setup_sheet.hpp"
 #include "cli/check_args.hpp"
 #include "cli/cli.hpp"
+#include "files/system_text.hpp"
 #include "sheet/sheet_pdf.hpp"
 
 namespace tesmara::cli {

@@ -8,18 +8,17 @@
 
 #include "app/form_measure.hpp"
 #include "cli/check_args.hpp"
+#include "cli/variables_report.hpp"
 #include "operations/multi/multi_hole.hpp"
 #include "sim/measure.hpp"
 #include "sim/simulation.hpp"
 
 namespace tesmara::cli {
 
-// The options simulate adds to the run options: --stock and --cell. They are
-// taken out of `args`, the rest left in `rest`; false (told on `err`) when a
-// value is refused.
-bool takeSimOptions(std::string_view command, std::span<const std::string_view> args,
-                    std::vector<std::string_view>& rest, sim::SimOptions& options,
-                    std::ostream& err);
+// The options simulate adds to the run options (--stock, --cell, --to-block,
+// --vars), from `parsed.own`; false (told on `err`) when a value is refused.
+bool takeSimOptions(std::string_view command, const CheckArgs& parsed, sim::SimOptions& options,
+                    RunView& view, std::ostream& err);
 
 // Simulates the program, prints the report (text, or JSON with --json) and
 // writes -o part.png or part.stl; the exit status is kOk only for a part as asked.

@@ -73,40 +73,34 @@ double sectionY(const sim::SimReport& report) {
 
 }  // namespace
 
-bool takeSimOptions(std::string_view command, std::span<const std::string_view> args,
-                    std::vector<std::string_view>& rest, sim::SimOptions& options,
-                    std::ostream& err) {
-    const std::string prefix = "tesmara-cli " + std::string(command) + ": ";
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string_view arg = args[i];
-        if (arg != "--stock" && arg != "--cell") {
-            rest.push_back(arg);
-            continue;
-        }
-        if (i + 1 == args.size()) {
-            err << prefix << arg << " needs a value\n";
-            return false;
-        }
-        const std::string_view value = args[++i];
-        if (arg == "--cell") {
+bool takeSimOptions(std::string_view command, const CheckArgs& parsed, sim::SimOptions& options,
+                    RunView& view, std::ostream& err) {
+    for (const CliArgument& argument : parsed.own) {
+        const std::string_view name = argument.option->name;
+        std::optional<UsageText> refused;
+        if (name == "--cell") {
             double cell = 0.0;
-            if (!parseNumbers(value, {&cell, 1}) || cell < kFinestCell || cell > 10.0) {
-                err << prefix << "--cell takes a cell size from 0.001 to 10 mm, not '" << value
-                    << "'\n";
-                return false;
+            if (!parseNumbers(argument.text, {&cell, 1}) || cell < kFinestCell || cell > 10.0) {
+                refused = UsageText::TakesCell;
             }
             options.cell = cell;
-            continue;
+        } else if (name == "--stock") {
+            double v[6] = {};
+            if (!parseNumbers(argument.text, v) || v[0] >= v[2] || v[1] >= v[3] || v[5] >= v[4]) {
+                refused = UsageText::TakesStock;
+            }
+            options.stock = sim::StockBox{v[0], v[1], v[2], v[3], v[4], v[5]};
+        } else if (!takeRunView(argument, view)) {
+            refused = UsageText::TakesToBlock;
         }
-        double v[6] = {};
-        if (!parseNumbers(value, v) || v[0] >= v[2] || v[1] >= v[3] || v[5] >= v[4]) {
-            err << prefix
-                << "--stock takes X0,Y0,X1,Y1,TOP,BOTTOM with X0 < X1, Y0 < Y1 and BOTTOM < TOP, "
-                   "e.g. -10,-10,10,10,0,-20, not '"
-                << value << "'\n";
+        if (refused) {
+            err << "tesmara-cli " << command << ": "
+                << usageText(UsageText::ValueRefused, parsed.language,
+                             {std::string(name), usageText(*refused, parsed.language),
+                              shownPiece(argument.text)})
+                << "\n";
             return false;
         }
-        options.stock = sim::StockBox{v[0], v[1], v[2], v[3], v[4], v[5]};
     }
     return true;
 }
@@ -173,14 +167,11 @@ int simulateProgram(std::string_view command, const std::string& text, CheckArgs
 }
 
 int simulateCommand(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
-    std::vector<std::string_view> viewed;
-    std::vector<std::string_view> rest;
-    sim::SimOptions options;
     CheckArgs parsed;
+    sim::SimOptions options;
     RunView view;
-    if (!takeRunView("simulate", args, viewed, view, err) ||
-        !takeSimOptions("simulate", viewed, rest, options, err) ||
-        !parseCheckArgs(Command::Simulate, rest, parsed, err)) {
+    if (!parseCheckArgs(Command::Simulate, args, parsed, err) ||
+        !takeSimOptions("simulate", parsed, options, view, err)) {
         return kUsage;
     }
     std::string text;

@@ -28,25 +28,14 @@ std::string variablesReport(const Timeline& timeline, std::int64_t block, Langua
     return out;
 }
 
-bool takeRunView(std::string_view command, std::span<const std::string_view> args,
-                 std::vector<std::string_view>& rest, RunView& view, std::ostream& err) {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--vars") {
-            view.variables = true;
-        } else if (args[i] != "--to-block") {
-            rest.push_back(args[i]);
-        } else {
-            const std::string_view value = i + 1 < args.size() ? args[++i] : std::string_view();
-            const std::optional<std::int64_t> block = wholeNumber<std::int64_t>(value);
-            if (!block || *block < 1) {
-                err << "tesmara-cli " << command
-                    << ": --to-block takes a block number from 1, not '" << value << "'\n";
-                return false;
-            }
-            view.toBlock = *block;
-        }
+bool takeRunView(const CliArgument& argument, RunView& view) {
+    if (argument.option->name == "--vars") {
+        view.variables = true;
+        return true;
     }
-    return true;
+    const std::optional<std::int64_t> block = wholeNumber<std::int64_t>(argument.text);
+    view.toBlock = block.value_or(0);
+    return block && *block >= 1;
 }
 
 std::optional<std::int64_t> showRunView(const RunView& view, const check::CompiledText& text,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "check/check.hpp"
+#include "cli/options.hpp"
 #include "playback/timeline.hpp"
 #include "program/language.hpp"
 
@@ -19,15 +20,14 @@ namespace tesmara::cli {
 std::string variablesReport(const Timeline& timeline, std::int64_t block, Language language);
 
 // simulate's --to-block K (the part as cut by blocks 1..K) and --vars (the
-// variables after K, or after the last block), taken out of `args` like
-// --stock; false (told on `err`) when K is not a block number.
+// variables after K, or after the last block).
 struct RunView {
     std::optional<std::int64_t> toBlock;
     bool variables = false;
     bool wanted() const { return toBlock || variables; }
 };
-bool takeRunView(std::string_view command, std::span<const std::string_view> args,
-                 std::vector<std::string_view>& rest, RunView& view, std::ostream& err);
+// --to-block or --vars into `view`; false when K is not a block number.
+bool takeRunView(const CliArgument& argument, RunView& view);
 
 // Runs the program with the timeline listening: the variables printed when
 // asked, and K (at most the blocks the run executed): the simulation stops

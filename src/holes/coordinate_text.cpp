@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "base/number_read.hpp"
+#include "base/table_text.hpp"
 #include "program/number_text.hpp"
 
 namespace tesmara {
@@ -20,15 +21,6 @@ std::string messageNumberText(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.6g", value);
     return text;
-}
-
-std::string_view trimmed(std::string_view text) {
-    constexpr std::string_view kBlanks = " \t\r\n";
-    const std::size_t first = text.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
 }
 
 std::optional<double> parseNumber(std::string_view text) {

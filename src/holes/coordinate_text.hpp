@@ -26,7 +26,4 @@ bool numberOutOfRange(std::string_view text);
 // A whole number from 1 to `largest`; nothing for anything else.
 std::optional<int> parseCount(std::string_view text, int largest);
 
-// `text` without blanks, tabs and line ends at either side.
-std::string_view trimmed(std::string_view text);
-
 }  // namespace tesmara

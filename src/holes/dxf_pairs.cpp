@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/number_read.hpp"
+#include "base/table_text.hpp"
 #include "holes/coordinate_text.hpp"
 
 namespace tesmara {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/table_text.hpp"
 #include "holes/coordinate_text.hpp"
 
 namespace tesmara {
@@ -13,23 +14,6 @@ namespace tesmara {
 namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
-
-std::vector<std::string> splitCells(std::string_view line) {
-    std::vector<std::string> cells;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t end = line.find_first_of(",;\t", start);
-        std::string_view cell = trimmed(line.substr(start, end - start));
-        if (cell.size() >= 2 && cell.front() == '"' && cell.back() == '"') {
-            cell = cell.substr(1, cell.size() - 2);
-        }
-        cells.emplace_back(cell);
-        if (end == std::string_view::npos) {
-            return cells;
-        }
-        start = end + 1;
-    }
-}
 
 // The field a column header names, or nothing.
 std::optional<std::string> columnField(std::string_view name, const Operation& op) {
@@ -55,18 +39,18 @@ struct Columns {
     std::vector<std::string> fields;
 };
 
-std::optional<Columns> readHeader(const std::vector<std::string>& cells, int line,
+std::optional<Columns> readHeader(const std::vector<std::string_view>& cells, int line,
                                   const Operation& op, std::vector<ImportProblem>& problems) {
     Columns columns;
-    for (const std::string& cell : cells) {
+    for (const std::string_view cell : cells) {
         const auto name = columnField(cell, op);
         if (!name) {
-            problems.push_back({line, ImportError::UnknownColumn, cell});
+            problems.push_back({line, ImportError::UnknownColumn, std::string(cell)});
             return std::nullopt;
         }
         if (std::find(columns.fields.begin(), columns.fields.end(), *name) !=
             columns.fields.end()) {
-            problems.push_back({line, ImportError::RepeatedColumn, cell});
+            problems.push_back({line, ImportError::RepeatedColumn, std::string(cell)});
             return std::nullopt;
         }
         columns.fields.push_back(*name);
@@ -81,7 +65,7 @@ std::optional<Columns> readHeader(const std::vector<std::string>& cells, int lin
     return columns;
 }
 
-std::optional<HolePoint> readRow(const std::vector<std::string>& cells, const Columns& columns,
+std::optional<HolePoint> readRow(const std::vector<std::string_view>& cells, const Columns& columns,
                                  int line, std::vector<ImportProblem>& problems) {
     if (cells.size() > columns.fields.size()) {
         problems.push_back({line, ImportError::TooManyCells, {}});
@@ -90,7 +74,7 @@ std::optional<HolePoint> readRow(const std::vector<std::string>& cells, const Co
     HolePoint point;
     for (std::size_t i = 0; i < columns.fields.size(); ++i) {
         const std::string& name = columns.fields[i];
-        const std::string cell = i < cells.size() ? cells[i] : std::string();
+        const std::string cell(i < cells.size() ? cells[i] : std::string_view());
         if (name == kCoordX || name == kCoordY) {
             const auto value = parseNumber(cell);
             if (value ? std::abs(*value) > kLargestCoordinate : numberOutOfRange(cell)) {
@@ -130,7 +114,7 @@ HoleImport readHoleCsv(std::string_view text, const Operation& op) {
         if (trimmed(raw).empty() || trimmed(raw).starts_with('#')) {
             continue;
         }
-        const std::vector<std::string> cells = splitCells(raw);
+        const std::vector<std::string_view> cells = tableCells(raw, ",;\t");
         if (first) {
             first = false;
             if (!parseNumber(cells[0])) {

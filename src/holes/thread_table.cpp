@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/table_text.hpp"
 #include "holes/coordinate_text.hpp"
 
 namespace tesmara {

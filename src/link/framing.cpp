@@ -1,18 +1,11 @@
 #include "link/framing.hpp"
 
 #include <algorithm>
+#include "base/table_text.hpp"
 
 namespace tesmara::link {
 
 namespace {
-
-std::string_view trimmed(std::string_view s) {
-    const auto first = s.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
-}
 
 std::string withoutComments(std::string_view line) {
     std::string out;

@@ -1,6 +1,6 @@
 #include "link/link_text.hpp"
 
-#include "app/system_reasons.hpp"
+#include "files/system_reasons.hpp"
 #include "link/framing.hpp"
 
 namespace tesmara::link {

@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "app/system_text.hpp"
+#include "files/system_text.hpp"
 #include "link/serial_port.hpp"
 
 namespace tesmara::link {

@@ -5,8 +5,9 @@ namespace tesmara {
 namespace {
 
 constexpr const Operation* kCatalog[] = {
-    &kCircleHole, &kFace,        &kThread,          &kRingGroove, &kMultiHole,
-    &kLongFace,   &kMultiThread, &kMultiRingGroove, &kAngledHole, &kMultiAngled,
+    &kCircleHole, &kFace,        &kThread,      &kRingGroove,
+    &kMultiHole,  &kLongFace,    &kMultiThread, &kMultiRingGroove,
+    &kAngledHole, &kMultiAngled, &kDrill,       &kSpotDrill,
 };
 
 }  // namespace

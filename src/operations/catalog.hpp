@@ -19,8 +19,11 @@ extern const Operation kMultiHole;
 extern const Operation kMultiThread;
 extern const Operation kMultiRingGroove;
 extern const Operation kMultiAngled;
+// The hole-making cycles, in the main window's group "孔加工".
+extern const Operation kDrill;
+extern const Operation kSpotDrill;
 
-// The ten operations in the main window's launcher order.
+// The operations in the main window's launcher order.
 std::span<const Operation* const> catalog();
 
 const Operation* findOperation(std::string_view id);

@@ -38,6 +38,13 @@ constexpr FieldRule kRules[] = {
     {"grooveOuterDiameter", Value, None, ToolSize::None, kSize},
     {"radialStep", Value, Positive, ToolSize::None, kSize},
     {"subprogramNumber", ProgramNumber},
+    {"holeDepth", Value, None, ToolSize::None, kSize},
+    {"depthToFullDiameter", Value, Flag},
+    {"rPlane", Value, AboveTop, ToolSize::None, kSize},
+    {"drillDiameter", Value, Positive, ToolSize::Diameter, kSize},
+    {"pointAngle", Value, Angle},
+    {"returnLevel", Value, ReturnLevel, ToolSize::None, FieldMeasure::None, "G98/G99"},
+    {"dwell", Whole, None, ToolSize::None, FieldMeasure::None, "暂停(毫秒)"},
 };
 
 using enum Relation;
@@ -53,6 +60,7 @@ constexpr FieldRelation kRelations[] = {
     {ToolFitsGroove, "toolDiameter", "grooveInnerDiameter", "grooveOuterDiameter"},
     {MinorBelowMajor, "threadMinorDiameter", "threadMajorDiameter"},
     {InnerNotAboveOuter, "grooveInnerDiameter", "grooveOuterDiameter"},
+    {BelowLevel, "holeDepth", "rPlane"},
 };
 
 }  // namespace

@@ -19,8 +19,11 @@ enum class FieldKind {
 // How a plain number must lie to make sense in the template.
 enum class FieldBound {
     None,
-    Positive,  // a step: zero or less and the loop never ends
-    Angle,     // strictly between 0 and 180: TAN of the half angle's complement
+    Positive,     // a step: zero or less and the loop never ends
+    Angle,        // strictly between 0 and 180: TAN of the half angle's complement
+    AboveTop,     // a level at or above the part's top (Z0): the tool comes down to it by rapid
+    Flag,         // 0 or 1: it multiplies a term of the template
+    ReturnLevel,  // 98 or 99: it completes a G word
 };
 
 // Where a field gives the tool's diameter.
@@ -57,6 +60,7 @@ enum class Relation {
     ToolFitsGroove,      // the tool of `field` no wider than the groove between `other` and `third`
     MinorBelowMajor,     // `field` smaller than `other`
     InnerNotAboveOuter,  // `field` not larger than `other` (equal: one ring)
+    BelowLevel,          // the depth `field` (down, above 0) below the level `other` (up from Z0)
 };
 
 struct FieldRelation {

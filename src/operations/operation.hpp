@@ -50,12 +50,21 @@ enum class CoordinateRule {
 
 enum class WindowMode { Modeless, Modal };
 
+// How a subprogram ends after its body. The milling windows shift the zero to
+// the hole (G52) and climb to the safe height; a drilling cycle leaves the tool
+// at the level G98 or G99 chose and sets no shift.
+enum class SubprogramFrame {
+    SafeHeight,  // the safe height completes the body's last line, then G52 X0 Y0, M99
+    Bare,        // M99 right after the body
+};
+
 // What a multi-hole window adds: the hole block joined at every "下一孔", the
-// subprogram body between "O" + number and the safe height, and the count label.
+// subprogram body after "O" + number, and the count label.
 struct MultiHole {
     Template holeBlock;
     Template subprogramBody;
     std::string_view countLabel;
+    SubprogramFrame frame = SubprogramFrame::SafeHeight;
 };
 
 // What an operation makes, for its simulated part to be measured against:
@@ -69,13 +78,15 @@ struct FeatureFields {
     std::string_view diameter{};       // a hole's; a thread's major; a taper's mouth
     std::string_view innerDiameter{};  // a groove's
     std::string_view outerDiameter{};
-    std::string_view angle{};         // a taper's included angle, degrees
-    std::string_view toolDiameter{};  // the tool that cuts it
-    std::string_view toolRadius{};    // or its radius, where the form asks for that
-    std::string_view planeHeight{};   // a thread's: the depth its climb goes up to
-    std::string_view pitch{};         // a thread's
-    std::string_view length{};        // a face's along X
-    double fixedLength = 0.0;         // a face whose template always runs this far
+    std::string_view angle{};           // a taper's included angle, degrees
+    std::string_view toolDiameter{};    // the tool that cuts it
+    std::string_view toolRadius{};      // or its radius, where the form asks for that
+    std::string_view planeHeight{};     // a thread's: the depth its climb goes up to
+    std::string_view pitch{};           // a thread's
+    std::string_view pointAngle{};      // a drill's, degrees
+    std::string_view toFullDiameter{};  // 1 in it: the depth is to the drill's full diameter
+    std::string_view length{};          // a face's along X
+    double fixedLength = 0.0;           // a face whose template always runs this far
     std::string_view passStep{};
     std::string_view passCount{};
     std::string_view depth = "finalDepth";

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <limits>
 
-#include "app/cycle_time.hpp"
 #include "app/form_measure.hpp"
 #include "check/text/format.hpp"
+#include "machine/cycle_time.hpp"
 #include "sim/measure.hpp"
 
 namespace tesmara {

@@ -3,9 +3,9 @@
 #include <QImage>
 #include <algorithm>
 
-#include "app/cycle_time_text.hpp"
 #include "check/report.hpp"
 #include "check/text/format.hpp"
+#include "machine/cycle_time_text.hpp"
 #include "sheet/sheet_paint.hpp"
 
 namespace tesmara::sheet {
@@ -105,10 +105,14 @@ void titleSection(Page& page, const SetupSheet& sheet) {
 }
 
 void summarySection(Page& page, const SetupSheet& sheet) {
+    // Without a cycle time (see cycleTimeKnown) the time at F is no figure either.
+    const QString unknown = sheet.result.summary.endless
+                                ? QStringLiteral("未知：程序不会结束")
+                                : QStringLiteral("未知：有进给为 0 的切削移动");
     const QString time = sheet.time ? QStringLiteral("约 %1（%2）")
                                           .arg(duration(sheet.time->total()),
                                                qt(cycleTimeParts(*sheet.time, Language::Chinese)))
-                                    : QStringLiteral("未知：程序不会结束");
+                                    : unknown;
     const QString machine = sheet.machineSource.empty()
                                 ? QStringLiteral("默认（常见小型立式加工中心）")
                                 : qt(sheet.machineSource);
@@ -120,7 +124,8 @@ void summarySection(Page& page, const SetupSheet& sheet) {
                                          : QStringLiteral("—")},
         {QStringLiteral("加工时间"), time},
         {QStringLiteral("按 F 进给时间"),
-         QStringLiteral("约 %1（不计加减速和换刀）").arg(duration(sheet.feedTimeAtF))},
+         sheet.time ? QStringLiteral("约 %1（不计加减速和换刀）").arg(duration(sheet.feedTimeAtF))
+                    : unknown},
         {QStringLiteral("机床参数"), machine},
     };
     page.advance(2);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "base/table_text.hpp"
 #include "check/text/format.hpp"
 #include "sim/local_measure.hpp"
 
@@ -119,23 +120,6 @@ SimText faultText(FaultCode code) {
     constexpr SimText kTexts[] = {SimText::FaultRapid, SimText::FaultFlutes, SimText::FaultHolder,
                                   SimText::FaultGouge};
     return kTexts[static_cast<std::size_t>(code)];
-}
-
-std::string jsonString(std::string_view s) {
-    std::string out = "\"";
-    for (const char c : s) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char buffer[8];
-            std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
-            out += buffer;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
 }
 
 std::string jsonNumber(double v) {

@@ -12,10 +12,10 @@ std::optional<ToolShape> toolShape(const check::ToolTable& table, int tool) {
     }
     ToolShape shape;
     shape.diameter = it->diameter;
-    shape.cornerRadius = std::min(it->cornerRadius, it->diameter / 2);
-    shape.fluteLength = it->fluteLength;
-    shape.stickOut = it->stickOut;
-    shape.holderDiameter = it->holderDiameter;
+    shape.cornerRadius = std::min(it->cornerRadius.value_or(0.0), it->diameter / 2);
+    shape.fluteLength = it->fluteLength.value_or(0.0);
+    shape.stickOut = it->stickOut.value_or(0.0);
+    shape.holderDiameter = it->holderDiameter.value_or(0.0);
     return shape;
 }
 

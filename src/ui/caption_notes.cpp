@@ -26,6 +26,37 @@ const CaptionNote kNotes[] = {
      QT_TRANSLATE_NOOP("CaptionNotes", "本组是角度铣孔的参数（深度、孔口直径、角度），不是环槽")},
     {"multi-angled", "分组框3",
      QT_TRANSLATE_NOOP("CaptionNotes", "本组是角度铣孔的参数（深度、孔口直径、角度），不是环槽")},
+    {"drill", "深度到全径",
+     QT_TRANSLATE_NOOP(
+         "CaptionNotes",
+         "填 1：孔深量到钻头全径处，机床按钻尖角换算出钻尖深度；填 0：孔深就是钻尖深度"),
+     QT_TRANSLATE_NOOP("CaptionNotes", "1 或 0")},
+    {"drill", "返回平面",
+     QT_TRANSLATE_NOOP(
+         "CaptionNotes",
+         "98：每孔加工完回到起始平面（安全高度）；99：回到 R 平面，孔与孔之间在 R 平面移动"),
+     QT_TRANSLATE_NOOP("CaptionNotes", "98 或 99")},
+    {"drill", "R平面",
+     QT_TRANSLATE_NOOP("CaptionNotes",
+                       "R 平面在工件顶面 Z0 之上的高度，刀具快速下到这里再开始进给"),
+     QT_TRANSLATE_NOOP("CaptionNotes", "例如 3")},
+    {"spot-drill", "深度到全径",
+     QT_TRANSLATE_NOOP(
+         "CaptionNotes",
+         "填 1：孔深量到钻头全径处，机床按钻尖角换算出钻尖深度；填 0：孔深就是钻尖深度"),
+     QT_TRANSLATE_NOOP("CaptionNotes", "1 或 0")},
+    {"spot-drill", "返回平面",
+     QT_TRANSLATE_NOOP(
+         "CaptionNotes",
+         "98：每孔加工完回到起始平面（安全高度）；99：回到 R 平面，孔与孔之间在 R 平面移动"),
+     QT_TRANSLATE_NOOP("CaptionNotes", "98 或 99")},
+    {"spot-drill", "R平面",
+     QT_TRANSLATE_NOOP("CaptionNotes",
+                       "R 平面在工件顶面 Z0 之上的高度，刀具快速下到这里再开始进给"),
+     QT_TRANSLATE_NOOP("CaptionNotes", "例如 3")},
+    {"spot-drill", "暂停",
+     QT_TRANSLATE_NOOP("CaptionNotes", "孔底暂停的时间，单位毫秒（G82 P），例如 500 就是 0.5 秒"),
+     QT_TRANSLATE_NOOP("CaptionNotes", "毫秒")},
 };
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "ui/beside.hpp"
+#include "ui/background_work.hpp"
 
 namespace tesmara::ui {
 
@@ -29,7 +29,7 @@ void CheckRunner::start(Work work) {
     m_current = job;
     // A check that runs out of memory comes back empty: the program was too
     // large to check.
-    runBeside<std::optional<SlotCheck>>(
+    runInBackground<std::optional<SlotCheck>>(
         this, [job, work = std::move(work)] { return std::optional(work(job->cancel)); },
         [this, job](std::optional<SlotCheck> check) {
             if (m_current == nullptr || job->generation != m_current->generation) {

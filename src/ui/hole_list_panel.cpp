@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/output.hpp"
+#include "files/system_text.hpp"
 #include "holes/coordinate_text.hpp"
 #include "holes/hole_files.hpp"
 #include "holes/patterns.hpp"

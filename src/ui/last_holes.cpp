@@ -6,11 +6,11 @@
 #include <optional>
 #include <string>
 
-#include "app/output.hpp"
-#include "app/settings_file.hpp"
-#include "app/system_reasons.hpp"
+#include "files/settings_file.hpp"
+#include "files/system_reasons.hpp"
+#include "files/system_text.hpp"
 #include "holes/hole_list_file.hpp"
-#include "ui/beside.hpp"
+#include "ui/background_work.hpp"
 #include "ui/user_settings.hpp"
 
 namespace tesmara::ui {
@@ -54,7 +54,7 @@ void LastHoles::keep(std::shared_ptr<const std::vector<Hole>> holes) {
         return;
     }
     const MultiHole& multi = *m_op.multiHole;
-    runBeside<std::optional<QString>>(
+    runInBackground<std::optional<QString>>(
         this,
         [&multi, path = lastHolesPath(m_op), holes]() -> std::optional<QString> {
             return writeList(multi, path, *holes);

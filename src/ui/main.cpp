@@ -6,7 +6,7 @@
 
 #include "app/app_state.hpp"
 #include "program/version.hpp"
-#include "ui/beside.hpp"
+#include "ui/background_work.hpp"
 #include "ui/form.hpp"
 #include "ui/guarded_application.hpp"
 #include "ui/main_window.hpp"

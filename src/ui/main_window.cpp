@@ -39,6 +39,7 @@ constexpr Control kControls[] = {
     {kSheetButton, Button, "", "工艺单", {88, 212, 80, 32}},
     {"通用对话框1", SaveDialog, "", "", {328, 184, 26, 26}},
     {"按钮_工作区", Button, "", "工作区…", {176, 212, 80, 32}},
+    {"分组框_孔加工", GroupBox, "", "孔加工", {8, 300, 364, 104}},
 };
 
 }  // namespace
@@ -48,7 +49,7 @@ MainWindow::MainWindow(AppState& state, Prompts& prompts)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(tr("Tesmara"));
     move(50, 50);
-    resize(380, 300);
+    resize(380, 412);
     std::vector<Control> controls(std::begin(kControls), std::end(kControls));
     for (const Operation* op : catalog()) {
         controls.push_back(op->launcher);

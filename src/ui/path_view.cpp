@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "check/text/format.hpp"
-#include "ui/beside.hpp"
+#include "ui/background_work.hpp"
 
 namespace tesmara::ui {
 
@@ -197,7 +197,7 @@ void PathView::startDrawing() {
     m_job = job;
     install({});
     using Drawn = std::shared_ptr<PathDrawing>;
-    runBeside<Drawn>(
+    runInBackground<Drawn>(
         this,
         [job, result = m_result, size = size(), ratio = devicePixelRatioF()] {
             return std::make_shared<PathDrawing>(drawPaths(*result, size, ratio, job->cancel));

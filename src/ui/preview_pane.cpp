@@ -10,10 +10,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/cycle_time_text.hpp"
 #include "check/report.hpp"
 #include "check/text/format.hpp"
-#include "ui/beside.hpp"
+#include "machine/cycle_time_text.hpp"
+#include "ui/background_work.hpp"
 #include "ui/form.hpp"
 #include "ui/path_view.hpp"
 #include "ui/program_box.hpp"
@@ -263,7 +263,7 @@ void PreviewPane::setFieldProblems(FieldProblemItems items) {
 void PreviewPane::addFieldProblemsLater(FieldWork work) {
     using Items = std::shared_ptr<FieldProblemItems>;
     m_fieldPending = true;
-    runBeside<Items>(
+    runInBackground<Items>(
         this, [work = std::move(work)] { return std::make_shared<FieldProblemItems>(work()); },
         [this, generation = m_fieldGeneration](Items items) {
             if (generation != m_fieldGeneration) {

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/beside.hpp"
+#include "ui/background_work.hpp"
 
 namespace tesmara::ui {
 

@@ -9,6 +9,7 @@
 
 #include "app/output.hpp"
 #include "app/session.hpp"
+#include "files/system_text.hpp"
 
 namespace tesmara::ui {
 

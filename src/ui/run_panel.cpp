@@ -11,6 +11,7 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
+#include "machine/cycle_time_text.hpp"
 #include "playback/run_recording.hpp"
 #include "sim/report.hpp"
 #include "ui/part_view.hpp"

@@ -4,9 +4,9 @@
 #include <QFileInfo>
 #include <QWidget>
 
-#include "app/output.hpp"
 #include "app/session.hpp"
 #include "app/sheet_requests.hpp"
+#include "files/system_text.hpp"
 #include "sheet/sheet_paint.hpp"
 #include "sheet/sheet_pdf.hpp"
 #include "ui/prompts.hpp"

@@ -20,7 +20,7 @@
 #include <utility>
 
 #include "app/app_state.hpp"
-#include "app/output.hpp"
+#include "files/system_text.hpp"
 #include "ui/check_runner.hpp"
 #include "ui/form.hpp"
 #include "ui/main_window.hpp"

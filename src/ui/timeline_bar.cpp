@@ -265,14 +265,6 @@ void TimelineBar::keyPressEvent(QKeyEvent* event) {
     event->accept();
 }
 
-bool cycleTimeKnown(const check::CheckResult& result) {
-    const auto feedless = [](const check::Diagnostic& d) {
-        return d.code == check::Code::FeedRateZero;
-    };
-    return !result.summary.endless &&
-           std::none_of(result.diagnostics.begin(), result.diagnostics.end(), feedless);
-}
-
 QString TimelineBar::modesText() const {
     return m_timeline ? modesText(m_timeline->modesAt(m_position)) : QString();
 }

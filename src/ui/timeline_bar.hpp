@@ -68,8 +68,4 @@ private:
     std::int64_t m_clockBlock = 0;  // the position the clock was last set to
 };
 
-// Whether the run has one cycle time: not one that never ends, nor one that
-// cuts at F0, whose time the summary, the timeline and the sheet cannot tell.
-bool cycleTimeKnown(const check::CheckResult& result);
-
 }  // namespace tesmara::ui

@@ -142,10 +142,11 @@ void ToolTableWindow::addRow(const check::ToolEntry& e) {
     m_table->setItem(
         row, kRegister,
         new QTableWidgetItem(e.radiusRegister ? QString::number(e.radiusRegister) : QString()));
-    const double shape[] = {e.cornerRadius, e.fluteLength, e.stickOut, e.holderDiameter};
+    const std::optional<double> shape[] = {e.cornerRadius, e.fluteLength, e.stickOut,
+                                           e.holderDiameter};
     for (int i = 0; i < 4; ++i) {
         m_table->setItem(row, kCorner + i,
-                         new QTableWidgetItem(shape[i] > 0 ? number(shape[i]) : QString()));
+                         new QTableWidgetItem(shape[i] ? number(*shape[i]) : QString()));
     }
 }
 

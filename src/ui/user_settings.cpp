@@ -10,10 +10,10 @@
 #include <string>
 #include <system_error>
 
-#include "app/output.hpp"
-#include "app/run_folders.hpp"
-#include "app/settings_file.hpp"
-#include "app/system_reasons.hpp"
+#include "files/run_folders.hpp"
+#include "files/settings_file.hpp"
+#include "files/system_reasons.hpp"
+#include "files/system_text.hpp"
 
 namespace tesmara::ui {
 

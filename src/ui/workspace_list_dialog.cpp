@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 #include <utility>
 
-#include "app/system_text.hpp"
+#include "files/system_text.hpp"
 #include "ui/form.hpp"
 #include "ui/prompts.hpp"
 #include "ui/sheet_actions.hpp"

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "app/app_state.hpp"
-#include "app/workspace_list.hpp"
+#include "workspace/workspace_list.hpp"
 
 class QComboBox;
 class QLabel;

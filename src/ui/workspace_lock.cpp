@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 
-#include "app/output.hpp"
+#include "files/system_text.hpp"
 #include "ui/prompts.hpp"
 
 namespace tesmara::ui {

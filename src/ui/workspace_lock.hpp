@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "app/instance_lock.hpp"
+#include "files/instance_lock.hpp"
 
 namespace tesmara::ui {
 

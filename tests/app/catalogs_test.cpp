@@ -5,11 +5,11 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "app/file_write.hpp"
 #include "app/import_problem_text.hpp"
-#include "app/system_reasons.hpp"
-#include "app/system_text.hpp"
-#include "app/workspace_messages.hpp"
+#include "files/file_write.hpp"
+#include "files/system_reasons.hpp"
+#include "files/system_text.hpp"
+#include "workspace/workspace_messages.hpp"
 
 namespace tesmara {
 namespace {

@@ -2,6 +2,8 @@
 // usage errors in the language of --lang or the locale.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -111,6 +113,22 @@ TEST(CliOptions, UsageErrorsSpeakTheChosenLanguage) {
         {{"check", "a.nc", "--var", "499=1", "--lang", "zh"}, {"--var 需要 N=VALUE"}},
     };
     expectUsageErrors(chinese);
+    // simulate's own options speak the catalog too, also after generate --simulate.
+    const UsageCase simulation[] = {
+        {{"simulate", "a.nc", "--cell", "0", "--lang", "zh"},
+         {"--cell 需要 0.001 到 10 mm 的网格尺寸", "“0”"}},
+        {{"simulate", "a.nc", "--stock", "1,2", "--lang", "zh"}, {"--stock 需要 X0,Y0,X1,Y1"}},
+        {{"simulate", "a.nc", "--to-block", "0", "--lang", "zh"},
+         {"--to-block 需要从 1 起的程序段号"}},
+        {{"simulate", "a.nc", "--lang", "zh", "--cell"}, {"--cell 需要一个值"}},
+        {{"generate", "circle-hole", "--simulate", "--stock", "x", "--lang", "zh"},
+         {"tesmara-cli generate --simulate: --stock 需要"}},
+        {{"simulate", "a.nc", "--to-block", "x", "--lang", "en"},
+         {"--to-block takes a block number from 1, not 'x'"}},
+        {{"simulate", "a.nc", "--cell", "\x1b[2J", "--lang", "en"},
+         {"--cell takes a cell size from 0.001 to 10 mm, not '\\x1B[2J'"}},
+    };
+    expectUsageErrors(simulation);
     const LocaleVariables locale("", "", "zh_CN.UTF-8");
     const UsageCase fromLocale[] = {
         {{"expand", "a.nc", "--centre-line"}, {"--centre-line 需要 --tool-table FILE"}},
@@ -119,6 +137,24 @@ TEST(CliOptions, UsageErrorsSpeakTheChosenLanguage) {
     expectUsageErrors(fromLocale);
     const CliRun english = runCli({"check", "a.nc", "--lang", "en", "--bogus"});
     EXPECT_NE(english.err.find("unknown option '--bogus'"), std::string::npos) << english.err;
+}
+
+// --to-block and --vars are read where the table gives them: by simulate and
+// by the simulation after generate.
+TEST(CliOptions, TheVariablesAtABlockAreShownAfterEitherCommand) {
+    const std::string program = testing::TempDir() + "tesmara-vars.nc";
+    std::ofstream(program) << "#100=1\nG0 X0 Y0 Z5\n#100=2\nG1 Z-1 F100\nM30\n";
+    const CliRun simulate =
+        runCli({"simulate", program, "--to-block", "1", "--vars", "--lang", "en"});
+    EXPECT_NE(simulate.out.find("variables after block 1 of"), std::string::npos) << simulate.err;
+    EXPECT_NE(simulate.out.find("#100 = 1  (set on line 1)"), std::string::npos) << simulate.out;
+    const CliRun generated =
+        runCli({"generate", "circle-hole", "coordX=0", "coordY=0", "toolNumber=1", "startDepth=1",
+                "finalDepth=2", "depthPerCut=1", "circleDiameter=20", "spindleSpeed=1000",
+                "feedRate=200", "--simulate", "--vars", "--lang", "en"});
+    EXPECT_NE(generated.out.find("variables after block"), std::string::npos)
+        << generated.out << generated.err;
+    std::filesystem::remove(program);
 }
 
 }  // namespace

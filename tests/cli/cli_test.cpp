@@ -25,7 +25,7 @@ TEST(Cli, UsageErrorsNameTheProblemAndTheChoicesAndPrintNothing) {
         {{}, {"usage"}},
         {{"frobnicate"}, {"unknown command", "generate"}},
         {{"generate"}, {"circle-hole"}},
-        {{"generate", "drill"}, {"unknown operation 'drill'", "circle-hole", "face"}},
+        {{"generate", "engrave"}, {"unknown operation 'engrave'", "circle-hole", "face"}},
         {{"generate", "circle-hole", "depth=3"}, {"no field 'depth'", "depthPerCut"}},
         {{"generate", "circle-hole", "next-hole"}, {"next-hole", "single operation"}},
         {{"generate", "circle-hole", "coordX"}, {"'coordX' is not FIELD=TEXT", "toolNumber"}},

@@ -67,6 +67,22 @@ TEST_F(MachineCli, TheTimeIsWorkedOutOnTheNamedMachine) {
     }
 }
 
+// A cut at F0 never ends on the machine: no cycle time is told anywhere,
+// whatever the other moves add up to.
+TEST_F(MachineCli, ACutAtFeedZeroHasNoCycleTime) {
+    const std::string program = write("feedless.nc", "T1 M6\nG1 X100. F0\nG0 Z10.\nM30\n");
+    const CliRun json = runCli({"check", program, "--start", "0,0,0", "--json"});
+    EXPECT_NE(json.out.find("feed-rate-zero"), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find("\"machineTime\":null"), std::string::npos) << json.out;
+    const CliRun text = runCli({"check", program, "--start", "0,0,0", "--lang", "en"});
+    EXPECT_EQ(text.out.find("cycle time: about"), std::string::npos) << text.out;
+    const std::string svg = (m_dir / "feedless.svg").string();
+    runCli({"plot", program, "--start", "0,0,0", "--lang", "en", "-o", svg});
+    std::ifstream in(svg);
+    const std::string picture{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_EQ(picture.find("cycle "), std::string::npos) << picture;
+}
+
 TEST_F(MachineCli, AZeroOrNegativeAccelerationIsRefusedNamingFileLineAndField) {
     const std::string program = (m_dir / "line.nc").string();
     for (const char* value : {"0", "-2000"}) {

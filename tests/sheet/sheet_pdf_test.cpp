@@ -8,7 +8,6 @@
 #include <sstream>
 #include <string>
 
-#include "app/cycle_time_text.hpp"
 #include "app/session.hpp"
 #include "app/setup_sheet.hpp"
 #include "app/sheet_requests.hpp"
@@ -16,6 +15,7 @@
 #include "cli/cli.hpp"
 #include "cli/cli_run.hpp"
 #include "file_bytes.hpp"
+#include "machine/cycle_time_text.hpp"
 #include "sheet/sheet_pdf.hpp"
 
 namespace tesmara {

@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <fstream>
 
-#include "app/output.hpp"
+#include "files/system_text.hpp"
 #include "harness.hpp"
 #include "ui/hole_list_panel.hpp"
 #include "ui/hole_points_dialog.hpp"

@@ -12,7 +12,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/output.hpp"
+#include "files/system_text.hpp"
 #include "ui/check_runner.hpp"
 #include "ui/form.hpp"
 #include "ui/last_holes.hpp"

@@ -8,7 +8,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/output.hpp"
+#include "files/system_text.hpp"
 #include "harness.hpp"
 #include "ui/hole_list_panel.hpp"
 #include "ui/hole_points_dialog.hpp"

@@ -10,7 +10,7 @@
 #include <QTableView>
 #include <optional>
 
-#include "app/output.hpp"
+#include "files/system_text.hpp"
 #include "harness.hpp"
 #include "ui/form.hpp"
 #include "ui/hole_list_panel.hpp"

@@ -10,7 +10,7 @@
 #include <functional>
 #include <sstream>
 
-#include "app/output.hpp"
+#include "files/system_text.hpp"
 #include "harness.hpp"
 #include "ui/form.hpp"
 #include "ui/settings_window.hpp"
@@ -55,7 +55,7 @@ TEST_F(MainWindowTest, StartUpResetsTheWorkspaceAndTheSettings) {
     ASSERT_EQ(prompts.messages.size(), 1u) << "where the old programs were kept";
     EXPECT_EQ(readBytes(workspace().backupMainFile()), "old programs");
     EXPECT_EQ(main->windowTitle(), "Tesmara");
-    EXPECT_EQ(main->height(), 300) << "room under the buttons for the workspace notice";
+    EXPECT_EQ(main->height(), 412) << "the notice under the buttons, the hole-making group below";
     EXPECT_GE(main->width(), 380) << "as wide as its launchers need";
 }
 
@@ -89,11 +89,13 @@ TEST_F(MainWindowTest, LaunchersAreThereWithTheirCaptionsAndPlaces) {
         EXPECT_GE(button->width(), 80);
         EXPECT_EQ(button->font().pixelSize(), QApplication::font().pixelSize());
         EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()) + 8, button->width());
-        EXPECT_TRUE(main->rect().contains(button->geometry()));
+        // A launcher in a group box is placed in the box.
+        const QRect inMain(button->mapTo(main, QPoint(0, 0)), button->size());
+        EXPECT_TRUE(main->rect().contains(inMain));
         for (const QRect& other : places) {
-            EXPECT_FALSE(other.intersects(button->geometry()));
+            EXPECT_FALSE(other.intersects(inMain));
         }
-        places.push_back(button->geometry());
+        places.push_back(inMain);
     }
 }
 

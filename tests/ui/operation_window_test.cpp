@@ -17,7 +17,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "app/output.hpp"
+#include "files/system_text.hpp"
 #include "harness.hpp"
 #include "program/text.hpp"
 #include "ui/form.hpp"

@@ -8,7 +8,7 @@
 #include <new>
 #include <optional>
 
-#include "ui/beside.hpp"
+#include "ui/background_work.hpp"
 #include "ui/check_runner.hpp"
 #include "ui/guarded_application.hpp"
 
@@ -34,7 +34,7 @@ TEST(OutOfMemory, WorkBesideTheWindowThatRunsOutDeliversNothing) {
     QObject context;
     bool delivered = false;
     std::shared_ptr<int> result = std::make_shared<int>(1);
-    runBeside<std::shared_ptr<int>>(
+    runInBackground<std::shared_ptr<int>>(
         &context, []() -> std::shared_ptr<int> { throw std::bad_alloc(); },
         [&](std::shared_ptr<int> r) {
             delivered = true;

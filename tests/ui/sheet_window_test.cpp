@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QSettings>
 
-#include "app/output.hpp"
+#include "files/system_text.hpp"
 #include "harness.hpp"
 #include "ui/machine_profile_window.hpp"
 #include "ui/preview_pane.hpp"

@@ -22,9 +22,8 @@
 #include <QTimer>
 #include <functional>
 
-#include "app/output.hpp"
-#include "app/system_text.hpp"
 #include "check/plot.hpp"
+#include "files/system_text.hpp"
 #include "harness.hpp"
 #include "program/layout.hpp"
 #include "ui/check_runner.hpp"

@@ -62,7 +62,7 @@ TEST_F(ToolTableTest, StoredTableIsThereInTheNextRun) {
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->windowTitle(), "刀具表");
     addRow(window, {"3", "10", ""});
-    addRow(window, {"5", "6.35", "23"});
+    addRow(window, {"5", "6.35", "23", "0"});
     click(window, "按钮_确定");
     EXPECT_TRUE(prompts.messages.empty());
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -78,6 +78,8 @@ TEST_F(ToolTableTest, StoredTableIsThereInTheNextRun) {
     ASSERT_EQ(table->rowCount(), 2);
     EXPECT_EQ(table->item(1, 1)->text(), "6.35");
     EXPECT_EQ(table->item(1, 2)->text(), "23");
+    EXPECT_EQ(table->item(1, 3)->text(), "0") << "a typed 0 corner radius stays 0";
+    EXPECT_EQ(table->item(0, 3)->text(), "") << "an empty one stays empty";
 }
 
 TEST_F(ToolTableTest, WrongRowIsNamedAndNothingIsStored) {

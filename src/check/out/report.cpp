@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/table_text.hpp"
 #include "base/utf8.hpp"
 
 #include "check/text/format.hpp"
@@ -11,33 +12,6 @@
 namespace tesmara::check {
 
 namespace {
-
-// A JSON string; bytes that are not UTF-8 (a comment in another code page)
-// become U+FFFD, so the output is always valid JSON.
-std::string jsonString(std::string_view text) {
-    std::string out = "\"";
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        const std::size_t n = utf8Length(text, i);
-        if (n == 0) {
-            out += "\\ufffd";
-        } else if (n > 1) {
-            out.append(text.substr(i, n));
-            i += n - 1;
-        } else if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            constexpr char kHex[] = "0123456789abcdef";
-            out += "\\u00";
-            out += kHex[(c >> 4) & 0xf];
-            out += kHex[c & 0xf];
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
 
 // G-code's "202." reads as a typing slip in a Chinese sentence with a unit.
 std::string numberText(double value, int decimals, Language language) {

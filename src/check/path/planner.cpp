@@ -113,6 +113,12 @@ void applyModes(const NcBlock& nc, const Words& words, ModalState& next) {
     if (nc.polar >= 0) {
         next.polar = nc.polar == 1;
     }
+    if (nc.plane >= 0) {
+        next.plane = nc.plane;
+    }
+    if (nc.rotation == 0) {
+        next.rotation.on = false;
+    }
     if (nc.compensation >= 0) {
         next.compensation = static_cast<Compensation>(nc.compensation);
     }
@@ -190,7 +196,46 @@ Point3 Planner::origin(const ModalState& state) const {
             offset[2] + ext[2] + state.shift.z};
 }
 
+// Under G68 the program's point is turned about the centre; an increment
+// or a polar step starts from where the program, unturned, stands.
 Point3 Planner::target(const Words& w, const ModalState& next) const {
+    if (!next.rotation.on) [[likely]] {
+        return programTarget(w, next);
+    }
+    const Rotation& r = next.rotation;
+    const Point3 o = origin(next);
+    const double c = std::cos(r.degrees * kDegree);
+    const double s = std::sin(r.degrees * kDegree);
+    ModalState unturned = next;
+    const double dx = next.position.x - o.x - r.x;
+    const double dy = next.position.y - o.y - r.y;
+    unturned.position.x = o.x + r.x + c * dx + s * dy;
+    unturned.position.y = o.y + r.y - s * dx + c * dy;
+    Point3 t = programTarget(w, unturned);
+    const double tx = t.x - o.x - r.x;
+    const double ty = t.y - o.y - r.y;
+    t.x = o.x + r.x + c * tx - s * ty;
+    t.y = o.y + r.y + s * tx + c * ty;
+    return t;
+}
+
+// G68 X Y R: the centre in work coordinates (where the tool stands when not
+// given) and the angle, under G91 added to the angle before (as with the
+// control's parameter RIN set); G69 turns it off.
+void Planner::rotate(const Words& w, ModalState& next) const {
+    Rotation& r = next.rotation;
+    if (!r.on) {
+        r.degrees = 0.0;
+    }
+    const Point3 o = origin(next);
+    r.x = w.has(Address::X) ? w[Address::X] : next.position.x - o.x;
+    r.y = w.has(Address::Y) ? w[Address::Y] : next.position.y - o.y;
+    const double angle = w.has(Address::R) ? w[Address::R] : 0.0;
+    r.degrees = next.absolute ? angle : r.degrees + angle;
+    r.on = true;
+}
+
+Point3 Planner::programTarget(const Words& w, const ModalState& next) const {
     const Point3 origin = this->origin(next);
     const Point3& at = next.position;
     Point3 t = at;
@@ -317,8 +362,12 @@ inline bool Planner::arc(const Words& w, const ModalState& next, int block, Segm
             return false;
         }
     } else if (w.has(Address::I) || w.has(Address::J)) {
-        arc.centreX = s.x + (w.has(Address::I) ? w[Address::I] : 0.0);
-        arc.centreY = s.y + (w.has(Address::J) ? w[Address::J] : 0.0);
+        const double i = w.has(Address::I) ? w[Address::I] : 0.0;
+        const double j = w.has(Address::J) ? w[Address::J] : 0.0;
+        // Under G68 the centre's offset turns with the program.
+        const double turn = next.rotation.on ? next.rotation.degrees * kDegree : 0.0;
+        arc.centreX = s.x + i * std::cos(turn) - j * std::sin(turn);
+        arc.centreY = s.y + i * std::sin(turn) + j * std::cos(turn);
     } else {
         return fail(Message::ArcNeedsCentre);
     }
@@ -376,6 +425,68 @@ inline bool Planner::keepsItsSign(const Words& w, const Segment& arc, bool circl
     return true;
 }
 
+// An arc in the ZX (G18) or YZ (G19) plane: worked out in the plane's own
+// axes (G18 Z, X with K, I; G19 Y, Z with J, K; the third axis a helix's),
+// where G2 turns clockwise seen from the third axis' plus side, then made
+// as chords no further than kChord from it, so that every listener takes
+// them as the lines they are.
+bool Planner::planeArc(const Words& w, ModalState& next, int block, Planned& out) {
+    constexpr double kChord = 0.001;  // mm
+    constexpr int kMostChords = 100'000;
+    const bool zx = next.plane == 1;
+    const auto toPlane = [zx](const Point3& p) {
+        return zx ? Point3{p.z, p.x, p.y} : Point3{p.y, p.z, p.x};
+    };
+    const auto fromPlane = [zx](const Point3& q) {
+        return zx ? Point3{q.y, q.z, q.x} : Point3{q.z, q.x, q.y};
+    };
+    const Address first = zx ? Address::K : Address::J;
+    const Address second = zx ? Address::I : Address::K;
+    Words flat = w;
+    flat.present &= static_cast<std::uint16_t>(~(bit(Address::I) | bit(Address::J)));
+    if (w.has(first)) {
+        flat.value[static_cast<int>(Address::I)] = w[first];
+        flat.present |= bit(Address::I);
+    }
+    if (w.has(second)) {
+        flat.value[static_cast<int>(Address::J)] = w[second];
+        flat.present |= bit(Address::J);
+    }
+    const Point3 start = next.position;
+    const Point3 end = target(w, next);
+    Segment s;
+    s.start = toPlane(start);
+    s.end = toPlane(end);
+    if (!arc(flat, next, block, s)) {
+        return false;
+    }
+    const double angle = std::atan2(s.start.y - s.centreY, s.start.x - s.centreX);
+    const double most = 2.0 * std::acos(std::max(-1.0, 1.0 - kChord / s.radius));
+    const double wanted = std::ceil(std::fabs(s.sweep) / std::max(most, 1e-9));
+    if (!std::isfinite(wanted + s.radius + s.centreX + s.centreY)) {
+        return fail(Message::PositionTooLarge);
+    }
+    const int chords = static_cast<int>(std::clamp(wanted, 1.0, double(kMostChords)));
+    out.steps.clear();
+    out.cycle = true;
+    Point3 at = start;
+    for (int i = 1; i <= chords; ++i) {
+        const double t = static_cast<double>(i) / chords;
+        const double a = angle + s.sweep * t;
+        const Point3 q{s.centreX + s.radius * std::cos(a), s.centreY + s.radius * std::sin(a),
+                       s.start.z + (s.end.z - s.start.z) * t};
+        CycleStep step;
+        step.move.kind = MoveKind::Feed;
+        step.move.start = at;
+        step.move.end = i == chords ? end : fromPlane(q);
+        dress(step.move, next);
+        out.steps.push_back(step);
+        at = step.move.end;
+    }
+    next.position = end;
+    return true;
+}
+
 // Inline, as every NC block is planned. No position or length may overflow:
 // a start that is not a number makes the length or the centre none, and so
 // does a radius, so those are not looked at themselves.
@@ -388,6 +499,8 @@ bool Planner::plan(const NcBlock& nc, const Words& w, int block, ModalState& nex
     if (nc.home) {
         settleStart(w, true, next);
         home(w, next, out);
+    } else if (nc.rotation == 1) [[unlikely]] {
+        rotate(w, next);
     } else if (nc.dwell || nc.setData) {
         // X is the time, or the axes are an offset's values: not a move.
     } else if (nc.machineCoordinates) [[unlikely]] {
@@ -397,10 +510,27 @@ bool Planner::plan(const NcBlock& nc, const Words& w, int block, ModalState& nex
         next.shift.y = w.has(Address::Y) ? w[Address::Y] : next.shift.y;
         next.shift.z = w.has(Address::Z) ? w[Address::Z] : next.shift.z;
     } else if (next.cycle.code != 0) [[unlikely]] {
+        if (next.plane != 0) {
+            return fail(Message::PlaneNotSupported, {std::to_string(next.cycle.code)});
+        }
         return cycle(w, next, out);
     } else {
         const bool arc = next.motion == Motion::ArcCw || next.motion == Motion::ArcCcw;
         const std::uint16_t centre = bit(Address::I) | bit(Address::J) | bit(Address::R);
+        const std::uint16_t planeCentre = centre | bit(Address::K);
+        const bool moves = (w.present & kAxes) || (arc && (w.present & planeCentre));
+        if (next.plane != 0 && moves) [[unlikely]] {
+            if (next.compensation != Compensation::Off) {
+                return fail(Message::PlaneNotSupported,
+                            {next.compensation == Compensation::Left ? "41" : "42"});
+            }
+            if (arc) {
+                if (next.unsettled != 0) {
+                    settleStart(w, false, next);
+                }
+                return planeArc(w, next, block, out);
+            }
+        }
         if ((w.present & kAxes) || (arc && (w.present & centre))) {
             if (next.unsettled != 0) {
                 settleStart(w, false, next);

@@ -32,6 +32,14 @@ constexpr std::uint8_t kCycleZ = 2;
 constexpr std::uint8_t kCycleQ = 4;
 constexpr std::uint8_t kCycleP = 8;
 
+// G68: the program turned by `degrees` about a centre in work coordinates.
+struct Rotation {
+    bool on = false;
+    double x = 0.0;
+    double y = 0.0;
+    double degrees = 0.0;
+};
+
 // The modal state; a block builds the next one apart and commits it when
 // its checks pass.
 struct ModalState {
@@ -42,6 +50,8 @@ struct ModalState {
     Motion motion = Motion::Rapid;
     bool absolute = true;
     bool polar = false;
+    std::int8_t plane = 0;  // G17 0, G18 1, G19 2
+    Rotation rotation;
     Compensation compensation = Compensation::Off;
     int compensationRegister = 0;
     bool lengthComp = false;
@@ -136,9 +146,12 @@ public:
 private:
     bool cycle(const Words& words, ModalState& next, Planned& out);
     bool arc(const Words& words, const ModalState& next, int block, Segment& arc);
+    bool planeArc(const Words& words, ModalState& next, int block, Planned& out);
     bool centreByRadius(const Words& words, bool clockwise, bool circle, Segment& arc);
     bool keepsItsSign(const Words& words, const Segment& arc, bool circle, int block);
     Point3 target(const Words& words, const ModalState& next) const;
+    Point3 programTarget(const Words& words, const ModalState& next) const;
+    void rotate(const Words& words, ModalState& next) const;
     void home(const Words& words, const ModalState& next, Planned& out) const;
     void machineMove(const Words& words, ModalState& next, Planned& out);
     void settleStart(const Words& words, bool home, ModalState& next);

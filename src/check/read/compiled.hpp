@@ -110,6 +110,8 @@ struct NcBlock {
     std::int8_t compensation = -1;    // Compensation value
     std::int8_t lengthComp = -1;      // G43 1, G49 0
     std::int8_t workOffset = -1;      // G54..G59 as 0..5
+    std::int8_t plane = -1;           // G17 0, G18 1 (ZX), G19 2 (YZ)
+    std::int8_t rotation = -1;        // G68 1 (about X, Y by R), G69 0
     bool home = false;                // G28
     bool dwell = false;               // G4: P in ms or X in seconds, no move
     bool localShift = false;          // G52

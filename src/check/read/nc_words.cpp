@@ -23,6 +23,7 @@ enum class Group : std::uint8_t {
     ReturnLevel,
     Units,
     ModalCall,
+    Rotation,
 };
 
 // What a non-modal G code does in its block.
@@ -57,6 +58,8 @@ constexpr GCode kGCodes[] = {
     {15, Group::Polar, 0},
     {16, Group::Polar, 1},
     {17, Group::Plane, 0},
+    {18, Group::Plane, 1},
+    {19, Group::Plane, 2},
     {28, Group::NonModal, value(Once::Home)},
     {40, Group::Compensation, value(Compensation::Off)},
     {41, Group::Compensation, value(Compensation::Left)},
@@ -90,6 +93,8 @@ constexpr GCode kGCodes[] = {
     {99, Group::ReturnLevel, 0},
     {21, Group::Units, 0},  // millimetres, as the check reads every program
     {67, Group::ModalCall, 0},
+    {68, Group::Rotation, 1},
+    {69, Group::Rotation, 0},
 };
 
 // The M codes this check runs, with their group: two of one group in a block
@@ -165,7 +170,12 @@ void applyGCode(const GCode& g, NcBlock& nc) {
         case Group::ModalCall:
             nc.endModalCall = true;
             break;
+        case Group::Rotation:
+            nc.rotation = g.value;
+            break;
         case Group::Plane:
+            nc.plane = g.value;
+            break;
         case Group::FeedMode:
         case Group::Units:
             break;
@@ -193,8 +203,7 @@ void readGCode(LineReader& reader, int col, NcBlock& nc, unsigned& groups) {
         reader.failAt(Message::MacroCallNotFirst, col, {std::to_string(n)});
     }
     if (it == std::end(kGCodes)) {
-        reader.failAt(n == 18 || n == 19 ? Message::PlaneNotSupported : Message::GCodeNotSupported,
-                      col, {std::to_string(n)});
+        reader.failAt(Message::GCodeNotSupported, col, {std::to_string(n)});
     }
     // A canned cycle is a motion of its own: beside G0..G3 it conflicts, as
     // beside G80 or another cycle; G80 G0 is the usual way out of a cycle.
@@ -317,8 +326,8 @@ void warnUnusedWords(const NcWords& nc, const WordWarning& warn) {
     if (nc.cycle > 0) {
         return;
     }
-    if (nc.setData) {
-        return;  // G10 takes L, P, R and the axes as data
+    if (nc.setData || nc.rotation == 1) {
+        return;  // G10 takes L, P, R and the axes as data, G68 X, Y and R
     }
     const bool straight = nc.motion == Motion::Rapid || nc.motion == Motion::Linear;
     for (const Address a : {Address::I, Address::J, Address::R}) {
@@ -334,8 +343,10 @@ void warnUnusedWords(const NcWords& nc, const WordWarning& warn) {
     if ((nc.wordMask & bit(Address::L)) && !call) {
         tell(Address::L, Message::UnusedWord, {});
     }
+    const bool arc = nc.motion == Motion::ArcCw || nc.motion == Motion::ArcCcw;
     for (const Address a : {Address::Q, Address::K}) {
-        if ((nc.wordMask & bit(a)) && nc.motion != Motion::None) {
+        // K is the centre's Z beside G2 and G3 in the ZX and YZ planes.
+        if ((nc.wordMask & bit(a)) && nc.motion != Motion::None && !(arc && a == Address::K)) {
             tell(a, Message::UnusedWord, {});
         }
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/number_read.hpp"
+#include "base/table_text.hpp"
 #include "check/text/format.hpp"
 
 namespace tesmara::check {
@@ -48,31 +49,9 @@ constexpr int kMaxNumber = 9999;
 constexpr std::string_view kOptional[] = {"radius_register", "corner_radius", "flute_length",
                                           "stick_out", "holder_diameter"};
 
-double ToolEntry::*const kLengths[] = {nullptr, &ToolEntry::cornerRadius, &ToolEntry::fluteLength,
-                                       &ToolEntry::stickOut, &ToolEntry::holderDiameter};
-
-std::string_view trimmed(std::string_view s) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-    while (!s.empty() && blank(s.front())) {
-        s.remove_prefix(1);
-    }
-    while (!s.empty() && blank(s.back())) {
-        s.remove_suffix(1);
-    }
-    return s;
-}
-
-std::vector<std::string_view> cells(std::string_view line) {
-    std::vector<std::string_view> out;
-    std::size_t from = 0;
-    for (std::size_t comma = line.find(','); comma != std::string_view::npos;
-         comma = line.find(',', from)) {
-        out.push_back(trimmed(line.substr(from, comma - from)));
-        from = comma + 1;
-    }
-    out.push_back(trimmed(line.substr(from)));
-    return out;
-}
+std::optional<double> ToolEntry::*const kLengths[] = {nullptr, &ToolEntry::cornerRadius,
+                                                      &ToolEntry::fluteLength, &ToolEntry::stickOut,
+                                                      &ToolEntry::holderDiameter};
 
 bool parseWhole(std::string_view text, int& value) {
     const std::optional<int> read = wholeNumber<int>(text);
@@ -96,10 +75,14 @@ ToolTableProblem readOptional(std::string_view text, std::size_t column, ToolEnt
                    ? ToolTableProblem::BadRegister
                    : ToolTableProblem::None;
     }
-    double& value = e.*kLengths[column];
-    if (!text.empty() && (!parseLength(text, value) || value < 0.0)) {
+    if (text.empty()) {
+        return ToolTableProblem::None;
+    }
+    double value = 0.0;
+    if (!parseLength(text, value) || value < 0.0) {
         return ToolTableProblem::BadLength;
     }
+    e.*kLengths[column] = value;
     return column == 1 && value > e.diameter / 2 ? ToolTableProblem::BadCornerRadius
                                                  : ToolTableProblem::None;
 }
@@ -199,7 +182,7 @@ ToolTableRead parseToolTable(std::string_view csv) {
         if (line.empty()) {
             continue;
         }
-        const std::vector<std::string_view> c = cells(line);
+        const std::vector<std::string_view> c = tableCells(line, ",");
         if (!header) {
             header = true;
             read.problem = readHeader(c, columns, read);
@@ -226,8 +209,8 @@ ToolTableRead parseToolTable(std::string_view csv) {
 
 std::string ToolTableRead::reason(Language language) const {
     // Cells come from a file or the operator's typing: nothing in them may
-    // act on the terminal or break the message's line.
-    const std::string args[] = {shownText(cell), std::to_string(number), shownText(column)};
+    // act on the terminal or break the message's line, and a long one is cut.
+    const std::string args[] = {shownPiece(cell), std::to_string(number), shownPiece(column)};
     return fillTemplate(problemTemplate(problem, language), args);
 }
 
@@ -242,12 +225,14 @@ std::string_view problemTemplate(ToolTableProblem problem, Language language) {
 std::string toolTableCsv(const ToolTable& table) {
     // Tables without the simulation's columns are written as before, for older readers.
     const bool shapes = std::any_of(table.tools.begin(), table.tools.end(), [](const ToolEntry& e) {
-        return e.cornerRadius > 0 || e.fluteLength > 0 || e.stickOut > 0 || e.holderDiameter > 0;
+        return e.cornerRadius || e.fluteLength || e.stickOut || e.holderDiameter;
     });
     std::string out = shapes ? "tool,diameter,radius_register,corner_radius,flute_length,"
                                "stick_out,holder_diameter\n"
                              : "tool,diameter,radius_register\n";
-    const auto length = [](double v) { return v > 0 ? formatShort(v, 4) : std::string(); };
+    const auto length = [](std::optional<double> v) {
+        return v ? formatShort(*v, 4) : std::string();
+    };
     for (const ToolEntry& e : table.tools) {
         out += std::to_string(e.tool) + "," + formatShort(e.diameter, 4) + "," +
                (e.radiusRegister != 0 ? std::to_string(e.radiusRegister) : std::string());

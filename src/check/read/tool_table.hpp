@@ -15,11 +15,12 @@ struct ToolEntry {
     int tool = 0;
     double diameter = 0.0;  // mm
     int radiusRegister = 0;
-    // For the stock simulation; 0 where not known.
-    double cornerRadius = 0.0;  // 0 flat, diameter / 2 a ball
-    double fluteLength = 0.0;
-    double stickOut = 0.0;  // from the holder to the tip
-    double holderDiameter = 0.0;
+    // For the stock simulation; nothing where not known, and a 0 the
+    // operator typed stays 0 (each initialised: a braced row may leave them out).
+    std::optional<double> cornerRadius{};  // 0 flat, diameter / 2 a ball
+    std::optional<double> fluteLength{};
+    std::optional<double> stickOut{};  // from the holder to the tip
+    std::optional<double> holderDiameter{};
 };
 
 struct ToolTable {

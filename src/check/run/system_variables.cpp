@@ -18,7 +18,7 @@ constexpr double kSecondsPerHour = 3600.0;
 void modalGroups(const ModalState& s, bool modalCall, double* v) {
     std::fill(v + 4001, v + 4023, vacant());
     v[4001] = static_cast<double>(static_cast<int>(s.motion));
-    v[4002] = 17;
+    v[4002] = 17 + s.plane;
     v[4003] = s.absolute ? 90 : 91;
     v[4004] = 22;
     v[4005] = 94;
@@ -34,7 +34,7 @@ void modalGroups(const ModalState& s, bool modalCall, double* v) {
     v[4013] = 97;
     v[4014] = 54 + s.workOffset;
     v[4015] = 64;
-    v[4016] = 69;
+    v[4016] = s.rotation.on ? 68 : 69;
     v[4017] = s.polar ? 16 : 15;
 }
 

@@ -11,6 +11,8 @@ namespace {
 
 constexpr std::string_view kFileEnding = "{&}G52 X0 Y0{&}M99{&}%";
 constexpr std::string_view kWorkspaceEnding = "{&}G52 X0 Y0{&}M99{&}";
+constexpr std::string_view kBareFileEnding = "{&}M99{&}%";
+constexpr std::string_view kBareWorkspaceEnding = "{&}M99{&}";
 // A few steps are plenty for "撤销".
 constexpr std::size_t kUndoSteps = 20;
 
@@ -219,8 +221,13 @@ std::string buildSubprogram(const MultiHole& multi, const FieldValues& fields,
     std::string out = "O";
     out.append(fieldText(fields, kSubprogramNumber));
     appendPieces(out, multi.subprogramBody, {fields, unused});
+    const bool file = ending == SubprogramEnding::File;
+    if (multi.frame == SubprogramFrame::Bare) {
+        out.append(file ? kBareFileEnding : kBareWorkspaceEnding);
+        return out;
+    }
     out.append(safeHeight);
-    out.append(ending == SubprogramEnding::File ? kFileEnding : kWorkspaceEnding);
+    out.append(file ? kFileEnding : kWorkspaceEnding);
     return out;
 }
 

@@ -81,7 +81,7 @@ enum class SubprogramEnding {
     Workspace,  // "多出": ends on a line break so the next program starts on its own line
 };
 
-// "O" + number, the window's body, the safe height and the chosen ending;
+// "O" + number, the window's body, its frame's ending (the safe height first, when it has one);
 // markers not yet replaced.
 std::string buildSubprogram(const MultiHole& multi, const FieldValues& fields,
                             std::string_view safeHeight, SubprogramEnding ending);

@@ -157,9 +157,14 @@ TEST_P(Expand, CheckingTheExpandedProgramGivesTheSameToolpath) {
     EXPECT_TRUE(again.diagnostics.empty()) << renderMessage(again.diagnostics.front());
     expectSameToolpath(original, again);
     // Addresses are written to the control's 0.001 mm: each move's length may
-    // change by about a micrometre.
-    EXPECT_NEAR(original.summary.cycleSeconds, again.summary.cycleSeconds,
-                1e-5 * original.summary.cycleSeconds);
+    // change by about a micrometre, which a slow feed turns into time.
+    double slack = 1e-5 * original.summary.cycleSeconds;
+    for (const Segment& s : original.segments) {
+        if (s.kind == MoveKind::Feed && s.feed > 0) {
+            slack += 0.002 / (s.feed / 60);
+        }
+    }
+    EXPECT_NEAR(original.summary.cycleSeconds, again.summary.cycleSeconds, slack);
 }
 
 struct ExpandCase {

@@ -156,7 +156,10 @@ void expectPeerAgrees(const std::string& program, Peer& peer) {
             << "the expanded program does not depend on the start " << where;
         const std::string preamble = "G90 G0 X" + formatNumber(start.x) + " Y" +
                                      formatNumber(start.y) + " Z" + formatNumber(start.z) + "\n";
-        const std::vector<Move> theirs = canonicalMoves(peer.runRs274(preamble + body), start);
+        // The expansion dwells in seconds with X, as the control does; rs274 takes them with P.
+        const std::string dwellsWithP = std::regex_replace(body, std::regex("G4 X"), "G4 P");
+        const std::vector<Move> theirs =
+            canonicalMoves(peer.runRs274(preamble + dwellsWithP), start);
         const std::vector<Move> ours = checkerMoves(original, start);
         ASSERT_FALSE(ours.empty());
         ASSERT_EQ(theirs.size(), ours.size()) << where;
@@ -271,6 +274,115 @@ TEST_F(Peer, CannedCyclesMoveAsRs274s) {
         body = std::regex_replace(body, std::regex("G4 X"), "G4 P");
         expectSameMoves(ours, canonicalMoves(runRs274(preamble + body), start),
                         std::string("expanded ") + c.ours);
+    }
+}
+
+// Planes, a work offset G10 sets, a machine move and a reference return,
+// against rs274, each block's end in machine coordinates (rs274 prints its
+// moves in the work coordinates of SET_G5X_OFFSET). The checker makes a G18
+// or G19 arc of chords: each ends on rs274's circle.
+TEST_F(Peer, PlanesOffsetsAndMachineMovesAsRs274s) {
+    const std::string program =
+        "G90 G0 X0 Y0 Z0\nG18 G1 X10. F100.\nG2 X20. Z-10. I0 K-10.\nG3 X30. Z0 R10. Y5.\n"
+        "G19 G2 Y15. Z-10. J0 K-10.\nG17 G3 X20. Y25. I-10. J0\nG10 L2 P2 X-100. Y-50. Z-20.\n"
+        "G55 G0 X0 Y0 Z0\nG53 Z0\nG28 X5. Y5.\nM30\n";
+    const Point3 start{0, 0, 0};
+    CheckOptions options;
+    options.start = start;
+    const CheckResult r = checkProgram("M3 S1000\n" + program, options);
+    ASSERT_FALSE(r.hasError()) << renderMessage(r.diagnostics.front());
+    // rs274's moves: their ends and, for arcs, the centre and radius in the plane.
+    struct Theirs {
+        Point3 end;
+        int plane = 0;  // 0 XY, 1 XZ, 2 YZ
+        double first = 0, second = 0, radius = 0;
+        bool arc = false;
+    };
+    std::vector<Theirs> theirs;
+    const std::string canon = runRs274("G21 " + program);
+    const std::regex call(
+        R"((SELECT_PLANE|SET_G5X_OFFSET|STRAIGHT_TRAVERSE|STRAIGHT_FEED|ARC_FEED)\(([^)]*)\))");
+    int plane = 0;
+    Point3 offset;
+    Point3 at = start;
+    for (auto it = std::sregex_iterator(canon.begin(), canon.end(), call);
+         it != std::sregex_iterator(); ++it) {
+        const std::string name = (*it)[1];
+        const std::string args = (*it)[2];
+        if (name == "SELECT_PLANE") {
+            plane = args.find("XZ") != std::string::npos   ? 1
+                    : args.find("YZ") != std::string::npos ? 2
+                                                           : 0;
+            continue;
+        }
+        std::vector<double> v;
+        std::istringstream in(std::regex_replace(args, std::regex(","), " "));
+        for (double x; in >> x;) {
+            v.push_back(x);
+        }
+        if (name == "SET_G5X_OFFSET") {
+            offset = {v[1], v[2], v[3]};
+            continue;
+        }
+        Theirs t;
+        if (name == "ARC_FEED") {
+            t.arc = true;
+            t.plane = plane;
+            t.end = plane == 0   ? Point3{v[0], v[1], v[5]}
+                    : plane == 1 ? Point3{v[1], v[5], v[0]}
+                                 : Point3{v[5], v[0], v[1]};
+            const Point3 c = plane == 0   ? Point3{v[2], v[3], 0}
+                             : plane == 1 ? Point3{v[3], 0, v[2]}
+                                          : Point3{0, v[2], v[3]};
+            t.first = v[2];
+            t.second = v[3];
+            const Point3 s = at;
+            t.radius = plane == 0   ? std::hypot(s.x - c.x, s.y - c.y)
+                       : plane == 1 ? std::hypot(s.z - c.z, s.x - c.x)
+                                    : std::hypot(s.y - c.y, s.z - c.z);
+        } else {
+            t.end = {v[0], v[1], v[2]};
+        }
+        const bool nowhere = !t.arc && same(t.end, at);
+        at = t.end;
+        t.end = {t.end.x + offset.x, t.end.y + offset.y, t.end.z + offset.z};
+        if (nowhere) {
+            continue;  // the checker makes no move that goes nowhere
+        }
+        if (t.arc) {
+            t.first += plane == 0 ? offset.x : plane == 1 ? offset.z : offset.y;
+            t.second += plane == 0 ? offset.y : plane == 1 ? offset.x : offset.z;
+        }
+        theirs.push_back(t);
+    }
+    // The checker's moves, the chords of one block as one move.
+    std::vector<std::vector<Segment>> ours;
+    for (const Segment& s : r.segments) {
+        const bool chord = !ours.empty() && s.kind == MoveKind::Feed && s.shape == Shape::Line &&
+                           ours.back().back().line == s.line &&
+                           ours.back().back().kind == MoveKind::Feed;
+        if (chord) {
+            ours.back().push_back(s);
+        } else {
+            ours.push_back({s});
+        }
+    }
+    ASSERT_EQ(ours.size(), theirs.size()) << canon;
+    for (std::size_t i = 0; i < ours.size(); ++i) {
+        const Theirs& t = theirs[i];
+        EXPECT_TRUE(same(ours[i].back().end, t.end))
+            << "move " << i << ": checker " << describe({'F', ours[i].back().end}) << ", rs274 "
+            << describe({'F', t.end});
+        if (!t.arc || t.plane == 0) {
+            continue;
+        }
+        EXPECT_GT(ours[i].size(), 20u) << "move " << i;
+        for (const Segment& s : ours[i]) {
+            const Point3& p = s.end;
+            const double off = t.plane == 1 ? std::hypot(p.z - t.first, p.x - t.second)
+                                            : std::hypot(p.y - t.first, p.z - t.second);
+            EXPECT_NEAR(off, t.radius, kTol) << "move " << i;
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 // The tool table as CSV: what is read, what is refused and on which line.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "check/read/tool_table.hpp"
@@ -42,13 +43,26 @@ TEST(ToolTable, ShapeColumnsAreOptionalInAnyOrderAndReadBack) {
     EXPECT_EQ(bull.stickOut, 40.0);
     EXPECT_EQ(bull.holderDiameter, 32.0);
     EXPECT_EQ(read.table.tools[1].cornerRadius, 4.0) << "a ball: half the diameter";
-    EXPECT_EQ(read.table.tools[1].fluteLength, 0.0) << "empty: not known";
+    EXPECT_EQ(read.table.tools[1].fluteLength, std::nullopt) << "empty: not known";
     const ToolTableRead back = parseToolTable(toolTableCsv(read.table));
     ASSERT_EQ(back.error(), "");
     EXPECT_EQ(back.table.tools[0].holderDiameter, 32.0);
     EXPECT_EQ(back.table.tools[1].cornerRadius, 4.0);
     EXPECT_EQ(toolTableCsv(ToolTable{{{3, 10.0, 0}}}), "tool,diameter,radius_register\n3,10,\n")
         << "a table without shapes is written as older versions read it";
+}
+
+TEST(ToolTable, TypedZeroStaysZeroAndEmptyStaysEmpty) {
+    const ToolTableRead read = parseToolTable(
+        "tool,diameter,radius_register,corner_radius,flute_length,stick_out,"
+        "holder_diameter\n3,10,,0,,0,\n");
+    ASSERT_EQ(read.error(), "");
+    EXPECT_EQ(read.table.tools[0].cornerRadius, 0.0) << "0: a flat end, not unknown";
+    EXPECT_EQ(read.table.tools[0].stickOut, 0.0);
+    EXPECT_EQ(read.table.tools[0].fluteLength, std::nullopt);
+    EXPECT_EQ(toolTableCsv(read.table),
+              "tool,diameter,radius_register,corner_radius,flute_length,stick_out,"
+              "holder_diameter\n3,10,,0,,0,\n");
 }
 
 struct BadCase {
@@ -76,6 +90,9 @@ TEST(ToolTable, RefusesWhatItCannotReadNamingTheLine) {
         // A cell is echoed with its control characters escaped, never raw.
         {"tool,diameter\n3,\x1b[2J\n", "line 2: diameter '\\x1B[2J' is not"},
         {"tool,diameter,\x1b]0;x\a\n", "line 1: column '\\x1B]0;x\\x07' is none of"},
+        // A long cell is quoted as its start.
+        {"tool,diameter\n3,12345678901234567890123456789012345678901234567890x\n",
+         "line 2: diameter '123456789012345678901234567890123456789012345678…' is not"},
         {"tool;\x1b[2J\n",
          "line 1: the header must be tool,diameter or "
          "tool,diameter,radius_register, not 'tool;\\x1B[2J'"},

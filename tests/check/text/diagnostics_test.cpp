@@ -48,7 +48,7 @@ const DiagnosticCase kCases[] = {
     {Code::MissingLabel, "#1=7\nGOTO#1\n", 2, 0, "N7"},
     {Code::MissingProgram, "M98 P1234\n", 1, 0, "O1234"},
     {Code::NotSupported, "G11 X1.\n", 1, 1, "G11"},
-    {Code::NotSupported, "G18\n", 1, 1, "G17"},
+    {Code::NotSupported, "G18\nM3 S1000\nG81 X1. Z-1. R1. F100.\n", 3, 0, "G17"},
     {Code::ArcRadiusTooSmall, std::string(kReady) + "G1 X0 Y0 F100.\nG2 X20. Y0 R5.\n", 4, 0,
      "cannot reach"},
     {Code::ArcWithoutCentre, std::string(kReady) + "G2 X10. Y0 F100.\n", 3, 0, "I and J"},

@@ -1,0 +1,112 @@
+// The hole-making windows: what their golden programs do on the checker and
+// in the simulation, and the form check of their fields.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "app/form_check.hpp"
+#include "cli/cli_run.hpp"
+#include "operations/catalog.hpp"
+
+namespace tesmara {
+namespace {
+
+std::vector<std::string> typicalArgs(std::string_view op) {
+    std::ifstream in(std::string(TESMARA_GOLDEN_DIR) + "/" + std::string(op) + "/typical.args");
+    EXPECT_TRUE(in) << op;
+    std::vector<std::string> args;
+    for (std::string line; std::getline(in, line);) {
+        args.push_back(line);
+    }
+    return args;
+}
+
+FieldValues lastTexts(const std::vector<std::string>& args) {
+    FieldValues texts;
+    for (const std::string& line : args) {
+        if (const std::size_t equals = line.find('='); equals != std::string::npos) {
+            texts[line.substr(0, equals)] = line.substr(equals + 1);
+        }
+    }
+    return texts;
+}
+
+CliRun simulateTypical(std::string_view op) {
+    std::vector<std::string> args = typicalArgs(op);
+    args.push_back("--simulate");
+    return runCli(std::vector<std::string_view>(args.begin(), args.end()));
+}
+
+// By hand: a Ø8.5 drill of 118° reaches its full diameter 4.25 / tan 59° above
+// its tip, so 20 mm at full diameter is Z-22.554 at the tip; the third hole
+// is 12 mm deep. Every hole is measured where the list puts it, as asked.
+TEST(HoleCycles, DrillReachesTheTipDepthTheFormMeans) {
+    const double tip = 20 + 4.25 / std::tan(59 * std::numbers::pi / 180);
+    EXPECT_NEAR(tip, 22.554, 5e-4);
+    const CliRun r = simulateTypical("drill");
+    ASSERT_EQ(r.status, cli::kOk) << r.err;
+    for (const char* expected : {"deepest Z-22.554", "no faults on the material",
+                                 "feature 1 at X30.000 Y20.000:", "feature 2 at X60.000 Y20.000:",
+                                 "feature 3 at X60.000 Y-15.500:", "depth: 22.55 (asked 22.55",
+                                 "depth: 14.55 (asked 14.55", "diameter at the bottom: 8.5"}) {
+        EXPECT_NE(r.out.find(expected), std::string::npos) << expected << "\n" << r.out;
+    }
+    EXPECT_EQ(r.out.find("✖"), std::string::npos) << r.out;
+}
+
+// The spot drill's depth is typed to the tip: 4.75 with a 90° point is a
+// chamfer of Ø9.5 at the top, each hole with its dwell.
+TEST(HoleCycles, SpotDrillStopsAtTheTipAndDwells) {
+    const CliRun r = simulateTypical("spot-drill");
+    ASSERT_EQ(r.status, cli::kOk) << r.err;
+    EXPECT_NE(r.out.find("deepest Z-4.75"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("✖"), std::string::npos) << r.out;
+}
+
+struct FormCase {
+    std::string_view field;
+    std::string_view text;
+    std::vector<FormCode> codes;  // at `field`, in order
+};
+
+// Each bad value is a problem at its own field, the other texts typical.
+TEST(HoleCycles, FormCheckNamesTheFieldThatWouldTroubleTheCycle) {
+    const FormCase cases[] = {
+        {"rPlane", "-1", {FormCode::BelowPartTop}},
+        {"rPlane", "0", {}},
+        {"holeDepth", "0", {FormCode::BottomNotBelowLevel}},
+        {"holeDepth", "-5", {FormCode::BottomNotBelowLevel}},
+        {"depthToFullDiameter", "2", {FormCode::NotAChoice}},
+        {"returnLevel", "97", {FormCode::NotAChoice}},
+        {"returnLevel", "98", {}},
+        {"pointAngle", "180", {FormCode::AngleOutOfRange}},
+        {"drillDiameter", "0", {FormCode::NotPositive}},
+        {"dwell", "0.5", {FormCode::NotWhole}},
+    };
+    for (const std::string_view id : {"drill", "spot-drill"}) {
+        const Operation& op = *findOperation(id);
+        const FieldValues typical = lastTexts(typicalArgs(id));
+        EXPECT_TRUE(checkForm(op, typical).empty()) << id;
+        for (const FormCase& c : cases) {
+            if (findField(op, c.field) == nullptr) {
+                continue;
+            }
+            SCOPED_TRACE(std::string(id) + " " + std::string(c.field) + "=" + std::string(c.text));
+            FieldValues texts = typical;
+            texts[std::string(c.field)] = std::string(c.text);
+            std::vector<FormCode> codes;
+            for (const FieldProblem& p : checkForm(op, texts)) {
+                EXPECT_EQ(p.field, c.field);
+                codes.push_back(p.code);
+            }
+            EXPECT_EQ(codes, c.codes);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tesmara
