@@ -7,7 +7,7 @@ namespace tesmara::check {
 
 namespace {
 
-// Argument specification I: the local variable each letter sets. G, L, N,
+// Argument list I: the local variable each letter sets. G, L, N,
 // O and P are no arguments.
 struct ArgumentLetter {
     char letter;
@@ -20,9 +20,9 @@ constexpr ArgumentLetter kLetters[] = {
     {'T', 20}, {'U', 21}, {'V', 22}, {'W', 23}, {'X', 24}, {'Y', 25}, {'Z', 26},
 };
 
-// Argument specification II gives I, J and K up to ten times each: the nth
+// Argument list II gives I, J and K up to ten times each: the nth
 // I sets #(3n+1), J #(3n+2), K #(3n+3), so the first of each is the same
-// variable as in specification I. Where a letter of either sets a variable
+// variable as in list I. Where a letter of either sets a variable
 // another one set before, the later one is taken.
 constexpr int kMostRepeats = 10;
 
@@ -56,18 +56,10 @@ void readMacroCall(LineReader& reader, int code, CompiledText& text, Block& bloc
     bool hasP = false;
     bool hasL = false;
     int repeats[3] = {0, 0, 0};  // of I, J and K
-    std::uint32_t given = 0;     // letters of specification I given once
+    std::uint32_t given = 0;     // letters of list I given once
     for (reader.skipBlanks(); !reader.atEnd(); reader.skipBlanks()) {
         const int col = reader.column();
-        const std::string_view word = reader.peekWord();
-        if (word.empty()) {
-            reader.failOnCharacter(Message::NotExpectedHere);
-        }
-        if (word.size() > 1) {
-            reader.fail(Message::NotAnAddress, {std::string(word)});
-        }
-        reader.advance();
-        const char letter = word[0];
+        const char letter = reader.readAddressLetter();
         const std::string name(1, letter);
         bool plain = false;
         bool point = false;

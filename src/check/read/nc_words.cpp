@@ -359,15 +359,7 @@ NcWords readNcWords(LineReader& reader, std::vector<Op>& pool, const WordWarning
     unsigned groups = 0;
     for (reader.skipBlanks(); !reader.atEnd(); reader.skipBlanks()) {
         const int col = reader.column();
-        const std::string_view word = reader.peekWord();
-        if (word.empty()) {
-            reader.failOnCharacter(Message::NotExpectedHere);
-        }
-        if (word.size() > 1) {
-            reader.fail(Message::NotAnAddress, {std::string(word)});
-        }
-        reader.advance();
-        const char letter = word[0];
+        const char letter = reader.readAddressLetter();
         const std::size_t index = kAddressLetters.find(letter);
         if (letter == 'G') {
             readGCode(reader, col, nc, groups);

@@ -168,6 +168,18 @@ std::string_view LineReader::peekWord() const {
     return m_text.substr(m_pos, end - m_pos);
 }
 
+char LineReader::readAddressLetter() {
+    const std::string_view word = peekWord();
+    if (word.empty()) {
+        failOnCharacter(Message::NotExpectedHere);
+    }
+    if (word.size() > 1) {
+        fail(Message::NotAnAddress, {std::string(word)});
+    }
+    advance();
+    return word[0];
+}
+
 std::string_view LineReader::readWord() {
     const std::size_t start = m_pos;
     while (!atEnd() && isUpper(m_text[m_pos])) {

@@ -47,6 +47,9 @@ public:
     // A run of capital letters (possibly empty).
     std::string_view readWord();
     std::string_view peekWord() const;
+    // The one letter of an address word, read past; throws where the word
+    // is missing or longer than one letter.
+    char readAddressLetter();
     // Digits only; throws naming `what` (the word before, e.g. "O") when
     // there are none.
     int readInteger(std::string_view what);

@@ -43,7 +43,7 @@ std::string copyLocals() {
     return out + "M99\n";
 }
 
-std::vector<Expect> specificationOne() {
+std::vector<Expect> listOneVariables() {
     std::vector<Expect> out;
     for (const int v :
          {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 13, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26}) {
@@ -56,17 +56,17 @@ std::vector<Expect> specificationOne() {
 }
 
 const CallCase kCases[] = {
-    {"SpecificationOneSetsEachLettersVariable", "argument specification I",
+    {"ListOneSetsEachLettersVariable", "argument list I",
      "G65 P9001 A1. B2. C3. I4. J5. K6. D7. E8. F9. H11. M13. Q17. R18. S19. T20. U21. V22. "
      "W23. X24. Y25. Z26.\nM30\n" +
          copyLocals(),
-     specificationOne()},
-    {"SpecificationTwoAndTheLaterOfTwoForOneVariable",
-     "argument specification II, its example: D5.0 after I4.0 sets #7 to 5.0",
+     listOneVariables()},
+    {"ListTwoAndTheLaterOfTwoForOneVariable",
+     "argument list II, its example: D5.0 after I4.0 sets #7 to 5.0",
      "G65 A1.0 B-2.0 I-3.0 I4.0 D5.0 P9001\nM30\n" + copyLocals(),
      {{101, 1}, {102, -2}, {104, -3}, {107, 5}, {105, kVacant}}},
-    {"SpecificationTwoGivesTenOfEachOfIJK",
-     "argument specification II: I1..K10 are #4..#33",
+    {"ListTwoGivesTenOfEachOfIJK",
+     "argument list II: I1..K10 are #4..#33",
      "G65 P9001 K1. K2. K3. K4. K5. K6. K7. K8. K9. K10. J1. I1.\nM30\n" + copyLocals(),
      {{106, 1}, {109, 2}, {130, 9}, {133, 10}, {105, 1}, {104, 1}, {107, kVacant}}},
     {"AVacantArgumentLeavesItsVariableVacant",
