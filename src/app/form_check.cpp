@@ -155,11 +155,14 @@ Problem readText(const FieldRule& rule, std::string_view text, bool emptyCoordin
     if (rule.bound == FieldBound::AboveTop && *value < 0) {
         return problem(field, FormCode::BelowPartTop, {typed});
     }
-    if (rule.bound == FieldBound::Flag && *value != 0 && *value != 1) {
-        return problem(field, FormCode::NotAChoice, {typed, "0, 1"});
-    }
-    if (rule.bound == FieldBound::ReturnLevel && *value != 98 && *value != 99) {
-        return problem(field, FormCode::NotAChoice, {typed, "98, 99"});
+    if (rule.bound == FieldBound::OneOf &&
+        std::none_of(rule.choices.begin(), rule.choices.end(),
+                     [&](int choice) { return *value == choice; })) {
+        std::string choices;
+        for (const int choice : rule.choices) {
+            choices += (choices.empty() ? "" : ", ") + std::to_string(choice);
+        }
+        return problem(field, FormCode::NotAChoice, {typed, choices});
     }
     return std::nullopt;
 }

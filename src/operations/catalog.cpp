@@ -5,9 +5,9 @@ namespace tesmara {
 namespace {
 
 constexpr const Operation* kCatalog[] = {
-    &kCircleHole, &kFace,        &kThread,      &kRingGroove,
-    &kMultiHole,  &kLongFace,    &kMultiThread, &kMultiRingGroove,
-    &kAngledHole, &kMultiAngled, &kDrill,       &kSpotDrill,
+    &kCircleHole, &kFace,        &kThread,          &kRingGroove, &kMultiHole,
+    &kLongFace,   &kMultiThread, &kMultiRingGroove, &kAngledHole, &kMultiAngled,
+    &kDrill,      &kSpotDrill,   &kPeckDrill,       &kTap,        &kReam,
 };
 
 }  // namespace

@@ -22,6 +22,9 @@ extern const Operation kMultiAngled;
 // The hole-making cycles, in the main window's group "孔加工".
 extern const Operation kDrill;
 extern const Operation kSpotDrill;
+extern const Operation kPeckDrill;
+extern const Operation kTap;
+extern const Operation kReam;
 
 // The operations in the main window's launcher order.
 std::span<const Operation* const> catalog();

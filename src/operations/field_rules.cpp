@@ -10,6 +10,12 @@ constexpr auto kSize = FieldMeasure::Size;
 constexpr auto kFeed = FieldMeasure::Feed;
 constexpr auto kSpeed = FieldMeasure::Speed;
 
+constexpr int kFlag[] = {0, 1};
+constexpr int kReturnLevels[] = {98, 99};
+constexpr int kPeckCycles[] = {83, 73};
+constexpr int kTapCycles[] = {84, 74};
+constexpr auto kNoMeasure = FieldMeasure::None;
+
 // One row per field name of every form; a name means the same in every window.
 constexpr FieldRule kRules[] = {
     {"coordX", Coordinate},
@@ -39,12 +45,15 @@ constexpr FieldRule kRules[] = {
     {"radialStep", Value, Positive, ToolSize::None, kSize},
     {"subprogramNumber", ProgramNumber},
     {"holeDepth", Value, None, ToolSize::None, kSize},
-    {"depthToFullDiameter", Value, Flag},
+    {"depthToFullDiameter", Value, OneOf, ToolSize::None, kNoMeasure, {}, kFlag},
     {"rPlane", Value, AboveTop, ToolSize::None, kSize},
     {"drillDiameter", Value, Positive, ToolSize::Diameter, kSize},
     {"pointAngle", Value, Angle},
-    {"returnLevel", Value, ReturnLevel, ToolSize::None, FieldMeasure::None, "G98/G99"},
-    {"dwell", Whole, None, ToolSize::None, FieldMeasure::None, "暂停(毫秒)"},
+    {"returnLevel", Value, OneOf, ToolSize::None, kNoMeasure, "G98/G99", kReturnLevels},
+    {"dwell", Whole, None, ToolSize::None, kNoMeasure, "暂停(毫秒)"},
+    {"peckDepth", Value, Positive, ToolSize::None, kSize},
+    {"peckCycle", Value, OneOf, ToolSize::None, kNoMeasure, "G83/G73", kPeckCycles},
+    {"tapCycle", Value, OneOf, ToolSize::None, kNoMeasure, "G84/G74", kTapCycles},
 };
 
 using enum Relation;
@@ -61,6 +70,8 @@ constexpr FieldRelation kRelations[] = {
     {MinorBelowMajor, "threadMinorDiameter", "threadMajorDiameter"},
     {InnerNotAboveOuter, "grooveInnerDiameter", "grooveOuterDiameter"},
     {BelowLevel, "holeDepth", "rPlane"},
+    // A peck deeper than the hole is one plunge: the chips stay in.
+    {NotDeeper, "peckDepth", "holeDepth"},
 };
 
 }  // namespace

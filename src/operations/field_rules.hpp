@@ -19,11 +19,10 @@ enum class FieldKind {
 // How a plain number must lie to make sense in the template.
 enum class FieldBound {
     None,
-    Positive,     // a step: zero or less and the loop never ends
-    Angle,        // strictly between 0 and 180: TAN of the half angle's complement
-    AboveTop,     // a level at or above the part's top (Z0): the tool comes down to it by rapid
-    Flag,         // 0 or 1: it multiplies a term of the template
-    ReturnLevel,  // 98 or 99: it completes a G word
+    Positive,  // a step: zero or less and the loop never ends
+    Angle,     // strictly between 0 and 180: TAN of the half angle's complement
+    AboveTop,  // a level at or above the part's top (Z0): the tool comes down to it by rapid
+    OneOf,     // one of the row's choices: a flag, or the number of a G word
 };
 
 // Where a field gives the tool's diameter.
@@ -49,7 +48,8 @@ struct FieldRule {
     FieldBound bound = FieldBound::None;
     ToolSize tool = ToolSize::None;
     FieldMeasure measure = FieldMeasure::None;
-    std::string_view label = {};  // the label's caption where it is not the control's name
+    std::string_view label = {};        // the label's caption where it is not the control's name
+    std::span<const int> choices = {};  // OneOf's
 };
 
 // Relations between two (or three) fields of one form; a row applies to every

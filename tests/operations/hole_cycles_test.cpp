@@ -67,13 +67,44 @@ TEST(HoleCycles, SpotDrillStopsAtTheTipAndDwells) {
     EXPECT_EQ(r.out.find("✖"), std::string::npos) << r.out;
 }
 
+// What each cycle window's typical case cuts, by hand: the peck drill's Ø6.8
+// of 118° reaches 20 + 3.4 / tan 59° = 22.043 at the tip, its third hole
+// 10.043; the tap and the reamer go to the depth typed, every hole as asked.
+TEST(HoleCycles, EveryCycleCutsItsHolesToTheDepthByHand) {
+    struct Case {
+        std::string_view op;
+        std::vector<std::string_view> lines;
+    };
+    const Case cases[] = {
+        {"peck-drill",
+         {"deepest Z-22.043", "depth: 22.04 (asked 22.04", "depth: 10.04 (asked 10.04",
+          "diameter at the bottom: 6.8", "feature 3 at X60.000 Y-15.500:"}},
+        {"tap",
+         {"deepest Z-16", "depth: 16.00 (asked 16.00", "diameter at the top: 8.0",
+          "feature 2 at X60.000 Y20.000:"}},
+        {"ream",
+         {"deepest Z-15", "depth: 15.00 (asked 15.00", "diameter at the top: 10.0",
+          "feature 2 at X60.000 Y20.000:"}},
+    };
+    for (const Case& c : cases) {
+        const CliRun r = simulateTypical(c.op);
+        ASSERT_EQ(r.status, cli::kOk) << c.op << r.err;
+        for (const std::string_view line : c.lines) {
+            EXPECT_NE(r.out.find(line), std::string::npos) << c.op << ": " << line << "\n" << r.out;
+        }
+        EXPECT_NE(r.out.find("no faults on the material"), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("✖"), std::string::npos) << r.out;
+    }
+}
+
 struct FormCase {
     std::string_view field;
     std::string_view text;
     std::vector<FormCode> codes;  // at `field`, in order
 };
 
-// Each bad value is a problem at its own field, the other texts typical.
+// Each bad value is a problem at its own field, the other texts typical (a
+// depth of 0 also leaves the peck deeper than the hole: that is the peck's).
 TEST(HoleCycles, FormCheckNamesTheFieldThatWouldTroubleTheCycle) {
     const FormCase cases[] = {
         {"rPlane", "-1", {FormCode::BelowPartTop}},
@@ -86,8 +117,15 @@ TEST(HoleCycles, FormCheckNamesTheFieldThatWouldTroubleTheCycle) {
         {"pointAngle", "180", {FormCode::AngleOutOfRange}},
         {"drillDiameter", "0", {FormCode::NotPositive}},
         {"dwell", "0.5", {FormCode::NotWhole}},
+        {"peckDepth", "0", {FormCode::NotPositive}},
+        {"peckDepth", "25", {FormCode::DeeperThan}},
+        {"peckCycle", "81", {FormCode::NotAChoice}},
+        {"peckCycle", "73", {}},
+        {"tapCycle", "85", {FormCode::NotAChoice}},
+        {"tapCycle", "74", {}},
+        {"threadPitch", "0", {FormCode::NotPositive}},
     };
-    for (const std::string_view id : {"drill", "spot-drill"}) {
+    for (const std::string_view id : {"drill", "spot-drill", "peck-drill", "tap", "ream"}) {
         const Operation& op = *findOperation(id);
         const FieldValues typical = lastTexts(typicalArgs(id));
         EXPECT_TRUE(checkForm(op, typical).empty()) << id;
@@ -100,8 +138,9 @@ TEST(HoleCycles, FormCheckNamesTheFieldThatWouldTroubleTheCycle) {
             texts[std::string(c.field)] = std::string(c.text);
             std::vector<FormCode> codes;
             for (const FieldProblem& p : checkForm(op, texts)) {
-                EXPECT_EQ(p.field, c.field);
-                codes.push_back(p.code);
+                if (p.field == c.field) {
+                    codes.push_back(p.code);
+                }
             }
             EXPECT_EQ(codes, c.codes);
         }

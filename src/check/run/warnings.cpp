@@ -3,6 +3,7 @@
 #include "check/run/warnings.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 #include "check/text/format.hpp"
@@ -62,6 +63,33 @@ void inspectBlock(const CompiledText& text, const Place& place, const NcBlock& n
     }
 }
 
+namespace {
+
+bool sameSpot(double x, double y, const Point3& p) {
+    return std::fabs(p.x - x) <= kSamePoint && std::fabs(p.y - y) <= kSamePoint;
+}
+
+}  // namespace
+
+void MoveWarnings::plunge(const Segment& s) {
+    if (s.shape != Shape::Line || !sameSpot(s.start.x, s.start.y, s.end) || !(s.feed > 0.0) ||
+        s.spindle == 0.0) {
+        return;  // a ramp or a helix, or no cut: no straight hole
+    }
+    const bool deeper = s.tool == m_hole.tool && sameSpot(m_hole.x, m_hole.y, s.start) &&
+                        s.start.z >= m_hole.bottom - kSamePoint;
+    if (deeper) {
+        m_hole.bottom = std::min(m_hole.bottom, s.end.z);
+    } else if (s.start.z >= -kSamePoint) {
+        m_hole = {s.tool, s.start.x, s.start.y, s.end.z};
+    }
+}
+
+bool MoveWarnings::insideHole(const Segment& s) const {
+    return s.tool == m_hole.tool && sameSpot(m_hole.x, m_hole.y, s.start) &&
+           sameSpot(m_hole.x, m_hole.y, s.end) && s.end.z >= m_hole.bottom - kSamePoint;
+}
+
 void MoveWarnings::look(const Segment& s, const Place& p) {
     const NcBlock& nc = m_warnings.ncAt(p);
     const double dx = s.end.x - s.start.x;
@@ -73,7 +101,7 @@ void MoveWarnings::look(const Segment& s, const Place& p) {
         m_warnings.warn(p, Message::ZBeforeLengthComp);
     }
     if (s.kind == MoveKind::Rapid) {
-        if (s.end.z < -kSamePoint && s.end.z < s.start.z - kSamePoint) {
+        if (s.end.z < -kSamePoint && s.end.z < s.start.z - kSamePoint && !insideHole(s)) {
             m_warnings.warn(p, Message::RapidIntoWork, {formatNumber(s.end.z)},
                             m_warnings.column(nc, Address::Z));
         }
