@@ -94,6 +94,15 @@ struct FeatureFields {
     std::string_view startDepth = "startDepth";
 };
 
+// The hole a canned cycle's tool makes (a drill, a reamer, a tap): as wide as
+// the tool, to the depth typed, the tip's when the form has a point angle.
+inline constexpr FeatureFields kCycleHole{.makes = Makes::Hole,
+                                          .diameter = "drillDiameter",
+                                          .toolDiameter = "drillDiameter",
+                                          .pointAngle = "pointAngle",
+                                          .toFullDiameter = "depthToFullDiameter",
+                                          .depth = "holeDepth"};
+
 struct Operation {
     std::string_view id;     // command-line name, e.g. "circle-hole"
     std::string_view title;  // window title

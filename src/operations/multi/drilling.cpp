@@ -208,14 +208,6 @@ constexpr Piece kSpotBody[] = {
 constexpr MultiHole kDrillMulti{kHoleBlock, kDrillBody, "标签14", SubprogramFrame::Bare};
 constexpr MultiHole kSpotMulti{kHoleBlock, kSpotBody, "标签14", SubprogramFrame::Bare};
 
-// A hole as wide as the drill, the depth to its tip.
-constexpr FeatureFields kMakes{.makes = Makes::Hole,
-                               .diameter = "drillDiameter",
-                               .toolDiameter = "drillDiameter",
-                               .pointAngle = "pointAngle",
-                               .toFullDiameter = "depthToFullDiameter",
-                               .depth = "holeDepth"};
-
 }  // namespace
 
 constinit const Operation kDrill{
@@ -232,7 +224,7 @@ constinit const Operation kDrill{
     .appendButton = "按钮_程序连接",
     .program = kDrillMain,
     .multiHole = &kDrillMulti,
-    .makes = &kMakes,
+    .makes = &kCycleHole,
 };
 
 constinit const Operation kSpotDrill{
@@ -249,7 +241,7 @@ constinit const Operation kSpotDrill{
     .appendButton = "按钮_程序连接",
     .program = kSpotMain,
     .multiHole = &kSpotMulti,
-    .makes = &kMakes,
+    .makes = &kCycleHole,
 };
 
 }  // namespace tesmara
