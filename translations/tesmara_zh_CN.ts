@@ -902,4 +902,75 @@
         <translation>注：%1</translation>
     </message>
 </context>
+<context>
+    <name>CaptionNotes</name>
+    <message>
+        <source>76：精镗，孔底主轴定向停止、刀尖让开 Q 后快速退出，不划伤孔壁（G76）；86：孔底主轴停止后快速退出（G86）；89：孔底暂停后进给退出（G89）</source>
+        <translation>76：精镗，孔底主轴定向停止、刀尖让开 Q 后快速退出，不划伤孔壁（G76）；86：孔底主轴停止后快速退出（G86）；89：孔底暂停后进给退出（G89）</translation>
+    </message>
+    <message>
+        <source>76、86 或 89</source>
+        <translation>76、86 或 89</translation>
+    </message>
+    <message>
+        <source>G76 在孔底刀尖离开孔壁的距离（Q），单位 mm，大于 0；让开的方向由机床参数定，装刀时刀尖要朝向与让开方向相反的一侧</source>
+        <translation>G76 在孔底刀尖离开孔壁的距离（Q），单位 mm，大于 0；让开的方向由机床参数定，装刀时刀尖要朝向与让开方向相反的一侧</translation>
+    </message>
+    <message>
+        <source>例如 0.2</source>
+        <translation>例如 0.2</translation>
+    </message>
+    <message>
+        <source>孔底暂停的时间，单位毫秒（P），G76 和 G89 用，例如 500 就是 0.5 秒</source>
+        <translation>孔底暂停的时间，单位毫秒（P），G76 和 G89 用，例如 500 就是 0.5 秒</translation>
+    </message>
+    <message>
+        <source>毫秒</source>
+        <translation>毫秒</translation>
+    </message>
+    <message>
+        <source>98：每孔加工完回到起始平面（安全高度）；99：回到 R 平面，孔与孔之间在 R 平面移动</source>
+        <translation>98：每孔加工完回到起始平面（安全高度）；99：回到 R 平面，孔与孔之间在 R 平面移动</translation>
+    </message>
+    <message>
+        <source>98 或 99</source>
+        <translation>98 或 99</translation>
+    </message>
+    <message>
+        <source>R 平面在工件顶面 Z0 之上的高度，刀具快速下到这里再开始进给</source>
+        <translation>R 平面在工件顶面 Z0 之上的高度，刀具快速下到这里再开始进给</translation>
+    </message>
+    <message>
+        <source>例如 3</source>
+        <translation>例如 3</translation>
+    </message>
+    <message>
+        <source>孔口倒角在工件顶面的直径；机床按刀尖角算出刀尖要下到的深度</source>
+        <translation>孔口倒角在工件顶面的直径；机床按刀尖角算出刀尖要下到的深度</translation>
+    </message>
+    <message>
+        <source>例如 10</source>
+        <translation>例如 10</translation>
+    </message>
+    <message>
+        <source>倒角刀（或点钻、锪钻）的刀尖全角，例如 90</source>
+        <translation>倒角刀（或点钻、锪钻）的刀尖全角，例如 90</translation>
+    </message>
+    <message>
+        <source>例如 90</source>
+        <translation>例如 90</translation>
+    </message>
+    <message>
+        <source>倒角刀的直径；倒角直径不能大于它</source>
+        <translation>倒角刀的直径；倒角直径不能大于它</translation>
+    </message>
+    <message>
+        <source>例如 16</source>
+        <translation>例如 16</translation>
+    </message>
+    <message>
+        <source>刀尖到底后暂停的时间，单位毫秒（G82 P），让锥面光整</source>
+        <translation>刀尖到底后暂停的时间，单位毫秒（G82 P），让锥面光整</translation>
+    </message>
+</context>
 </TS>

@@ -251,6 +251,9 @@ Problem relate(const FieldRelation& r, const Reading& reading, const ToolDiamete
         case Relation::BelowLevel:
             p = *a <= 0 || -*a >= *b ? problem(r.field, FormCode::BottomNotBelowLevel, both) : p;
             break;
+        case Relation::WithinTool:
+            p = *a > *b ? problem(r.field, FormCode::WiderThanTool, both) : p;
+            break;
         case Relation::ToolFitsHole:
         case Relation::ToolFitsGroove:
             p = relateTool(r, reading, toolDiameter);

@@ -38,9 +38,10 @@ enum class FormCode {
     BelowPartTop,
     NotAChoice,
     BottomNotBelowLevel,
+    WiderThanTool,
 };
 
-constexpr int kFormCodeCount = static_cast<int>(FormCode::BottomNotBelowLevel) + 1;
+constexpr int kFormCodeCount = static_cast<int>(FormCode::WiderThanTool) + 1;
 
 // A warning names a value that may be meant but that no machining centre
 // holds; the program is generated as typed. Every other code is a fault.

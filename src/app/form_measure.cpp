@@ -79,16 +79,18 @@ sim::FormFeature featureOf(const FeatureFields& made, const FieldValues& f) {
     feature.kind = kindOf(made.makes);
     feature.x = number(f, kCoordX);
     feature.y = number(f, kCoordY);
+    feature.diameter = sizeOf(f, made.diameter);
     feature.depth = sizeOf(f, made.depth);
-    // A drill's depth typed to its full diameter, turned to the tip's as the
-    // control turns it.
+    // A pointed tool's depth given where its point is a width wide, turned
+    // to the tip's as the control turns it.
     const double halfAngle = sizeOf(f, made.pointAngle) / 2 * std::numbers::pi / 180;
-    if (sizeOf(f, made.toFullDiameter) == 1 && halfAngle > 0) {
-        feature.depth += sizeOf(f, made.diameter) / 2 / std::tan(halfAngle);
+    const double pointWidth =
+        sizeOf(f, made.toFullDiameter) == 1 ? feature.diameter : sizeOf(f, made.pointWidth);
+    if (halfAngle > 0) {
+        feature.depth += pointWidth / 2 / std::tan(halfAngle);
     }
     feature.stepDown = sizeOf(f, made.stepDown);
     feature.startDepth = sizeOf(f, made.startDepth);
-    feature.diameter = sizeOf(f, made.diameter);
     feature.innerDiameter = sizeOf(f, made.innerDiameter);
     feature.outerDiameter = sizeOf(f, made.outerDiameter);
     feature.angle = sizeOf(f, made.angle);

@@ -82,6 +82,9 @@ constexpr FormMessage kMessages[] = {
     {FormCode::BottomNotBelowLevel, "bottom-not-below-level", 2, 1,
      "a depth of {0} does not reach below {2} ({1}); the cycle has nothing to cut",
      "孔深 {0} 到不了「{2}」{1} 之下：孔底必须低于 R 平面，孔深要大于 0"},
+    {FormCode::WiderThanTool, "wider-than-tool", 2, 1,
+     "{0} is wider than the tool's cone, {2} ({1}): one plunge cannot cut it",
+     "填的是 {0}，比「{2}」{1} 还大：刀具一次插下去倒不出这么大的角，请换大一些的刀"},
 };
 
 // A problem led by its field's name ({0}), and that led by its hole's number.

@@ -8,6 +8,7 @@ constexpr const Operation* kCatalog[] = {
     &kCircleHole, &kFace,        &kThread,          &kRingGroove, &kMultiHole,
     &kLongFace,   &kMultiThread, &kMultiRingGroove, &kAngledHole, &kMultiAngled,
     &kDrill,      &kSpotDrill,   &kPeckDrill,       &kTap,        &kReam,
+    &kBore,       &kChamfer,
 };
 
 }  // namespace

@@ -25,6 +25,8 @@ extern const Operation kSpotDrill;
 extern const Operation kPeckDrill;
 extern const Operation kTap;
 extern const Operation kReam;
+extern const Operation kBore;
+extern const Operation kChamfer;
 
 // The operations in the main window's launcher order.
 std::span<const Operation* const> catalog();

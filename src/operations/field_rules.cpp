@@ -14,6 +14,7 @@ constexpr int kFlag[] = {0, 1};
 constexpr int kReturnLevels[] = {98, 99};
 constexpr int kPeckCycles[] = {83, 73};
 constexpr int kTapCycles[] = {84, 74};
+constexpr int kBoreCycles[] = {76, 86, 89};
 constexpr auto kNoMeasure = FieldMeasure::None;
 
 // One row per field name of every form; a name means the same in every window.
@@ -54,6 +55,9 @@ constexpr FieldRule kRules[] = {
     {"peckDepth", Value, Positive, ToolSize::None, kSize},
     {"peckCycle", Value, OneOf, ToolSize::None, kNoMeasure, "G83/G73", kPeckCycles},
     {"tapCycle", Value, OneOf, ToolSize::None, kNoMeasure, "G84/G74", kTapCycles},
+    {"boreCycle", Value, OneOf, ToolSize::None, kNoMeasure, "G76/86/89", kBoreCycles},
+    {"boreShift", Value, Positive, ToolSize::None, kSize, "退刀量Q"},
+    {"chamferDiameter", Value, Positive, ToolSize::None, kSize},
 };
 
 using enum Relation;
@@ -72,6 +76,8 @@ constexpr FieldRelation kRelations[] = {
     {BelowLevel, "holeDepth", "rPlane"},
     // A peck deeper than the hole is one plunge: the chips stay in.
     {NotDeeper, "peckDepth", "holeDepth"},
+    // A chamfer wider than the tool needs a circle, not a plunge.
+    {WithinTool, "chamferDiameter", "drillDiameter"},
 };
 
 }  // namespace

@@ -61,6 +61,7 @@ enum class Relation {
     MinorBelowMajor,     // `field` smaller than `other`
     InnerNotAboveOuter,  // `field` not larger than `other` (equal: one ring)
     BelowLevel,          // the depth `field` (down, above 0) below the level `other` (up from Z0)
+    WithinTool,          // the diameter `field` a pointed tool cuts not wider than the tool `other`
 };
 
 struct FieldRelation {

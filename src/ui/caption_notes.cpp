@@ -104,6 +104,52 @@ const CaptionNote kNotes[] = {
      QT_TRANSLATE_NOOP("CaptionNotes",
                        "R 平面在工件顶面 Z0 之上的高度，刀具快速下到这里再开始进给"),
      QT_TRANSLATE_NOOP("CaptionNotes", "例如 3")},
+    {"bore", "镗孔方式",
+     QT_TRANSLATE_NOOP("CaptionNotes",
+                       "76：精镗，孔底主轴定向停止、刀尖让开 Q "
+                       "后快速退出，不划伤孔壁（G76）；86：孔底主轴停止后快速退出（G86）；89：孔底"
+                       "暂停后进给退出（G89）"),
+     QT_TRANSLATE_NOOP("CaptionNotes", "76、86 或 89")},
+    {"bore", "退刀量",
+     QT_TRANSLATE_NOOP("CaptionNotes",
+                       "G76 在孔底刀尖离开孔壁的距离（Q），单位 mm，大于 "
+                       "0；让开的方向由机床参数定，装刀时刀尖要朝向与让开方向相反的一侧"),
+     QT_TRANSLATE_NOOP("CaptionNotes", "例如 0.2")},
+    {"bore", "暂停",
+     QT_TRANSLATE_NOOP("CaptionNotes",
+                       "孔底暂停的时间，单位毫秒（P），G76 和 G89 用，例如 500 就是 0.5 秒"),
+     QT_TRANSLATE_NOOP("CaptionNotes", "毫秒")},
+    {"bore", "返回平面",
+     QT_TRANSLATE_NOOP(
+         "CaptionNotes",
+         "98：每孔加工完回到起始平面（安全高度）；99：回到 R 平面，孔与孔之间在 R 平面移动"),
+     QT_TRANSLATE_NOOP("CaptionNotes", "98 或 99")},
+    {"bore", "R平面",
+     QT_TRANSLATE_NOOP("CaptionNotes",
+                       "R 平面在工件顶面 Z0 之上的高度，刀具快速下到这里再开始进给"),
+     QT_TRANSLATE_NOOP("CaptionNotes", "例如 3")},
+    {"chamfer", "倒角直径",
+     QT_TRANSLATE_NOOP("CaptionNotes",
+                       "孔口倒角在工件顶面的直径；机床按刀尖角算出刀尖要下到的深度"),
+     QT_TRANSLATE_NOOP("CaptionNotes", "例如 10")},
+    {"chamfer", "刀尖角",
+     QT_TRANSLATE_NOOP("CaptionNotes", "倒角刀（或点钻、锪钻）的刀尖全角，例如 90"),
+     QT_TRANSLATE_NOOP("CaptionNotes", "例如 90")},
+    {"chamfer", "刀具直径", QT_TRANSLATE_NOOP("CaptionNotes", "倒角刀的直径；倒角直径不能大于它"),
+     QT_TRANSLATE_NOOP("CaptionNotes", "例如 16")},
+    {"chamfer", "暂停",
+     QT_TRANSLATE_NOOP("CaptionNotes", "刀尖到底后暂停的时间，单位毫秒（G82 P），让锥面光整"),
+     QT_TRANSLATE_NOOP("CaptionNotes", "毫秒")},
+    {"chamfer", "返回平面",
+     QT_TRANSLATE_NOOP(
+         "CaptionNotes",
+         "98：每孔加工完回到起始平面（安全高度）；99：回到 R 平面，孔与孔之间在 R 平面移动"),
+     QT_TRANSLATE_NOOP("CaptionNotes", "98 或 99")},
+    {"chamfer", "R平面",
+     QT_TRANSLATE_NOOP("CaptionNotes",
+                       "R 平面在工件顶面 Z0 之上的高度，刀具快速下到这里再开始进给"),
+     QT_TRANSLATE_NOOP("CaptionNotes", "例如 3")},
+
 };
 
 }  // namespace

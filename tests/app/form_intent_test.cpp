@@ -4,6 +4,7 @@
 // threads ask for it. A long list is measured in part and judged whole.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <thread>
 #include <vector>
@@ -114,6 +115,23 @@ TEST(FormIntent, AnOperationIsMeasuredAsItDeclares) {
 
     op.makes = nullptr;
     EXPECT_TRUE(formIntent(op, fields, {}).features.empty());
+}
+
+// Every operation says what it makes, and each size it reads comes from a
+// field of its own form: a misspelt name would measure against 0.
+TEST(FormIntent, EveryOperationDeclaresItsFeatureFromItsOwnFields) {
+    for (const Operation* op : catalog()) {
+        ASSERT_NE(op->makes, nullptr) << op->id;
+        const FeatureFields& m = *op->makes;
+        for (const std::string_view name :
+             {m.diameter, m.innerDiameter, m.outerDiameter, m.angle, m.toolDiameter, m.toolRadius,
+              m.planeHeight, m.pitch, m.pointAngle, m.pointWidth, m.toFullDiameter, m.length,
+              m.passStep, m.passCount, m.depth, m.stepDown, m.startDepth}) {
+            const bool own = std::any_of(op->fields.begin(), op->fields.end(),
+                                         [&](const Field& f) { return f.name == name; });
+            EXPECT_TRUE(name.empty() || own) << op->id << ": " << name;
+        }
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/form_check.hpp"
+#include "app/form_messages.hpp"
 #include "cli/cli_run.hpp"
 #include "operations/catalog.hpp"
 
@@ -69,7 +70,8 @@ TEST(HoleCycles, SpotDrillStopsAtTheTipAndDwells) {
 
 // What each cycle window's typical case cuts, by hand: the peck drill's Ø6.8
 // of 118° reaches 20 + 3.4 / tan 59° = 22.043 at the tip, its third hole
-// 10.043; the tap and the reamer go to the depth typed, every hole as asked.
+// 10.043; the tap, the reamer and the boring bar go to the depth typed, the
+// chamfer tool to where its cone is as wide as asked, every hole as asked.
 TEST(HoleCycles, EveryCycleCutsItsHolesToTheDepthByHand) {
     struct Case {
         std::string_view op;
@@ -85,6 +87,13 @@ TEST(HoleCycles, EveryCycleCutsItsHolesToTheDepthByHand) {
         {"ream",
          {"deepest Z-15", "depth: 15.00 (asked 15.00", "diameter at the top: 10.0",
           "feature 2 at X60.000 Y20.000:"}},
+        {"bore",
+         {"deepest Z-15", "depth: 15.00 (asked 15.00", "diameter at the top: 20.0",
+          "feature 2 at X60.000 Y20.000:"}},
+        // A 90° tool is as deep as the chamfer's radius: 5 for Ø10, 4 for Ø8.
+        {"chamfer",
+         {"deepest Z-5", "depth: 5.00 (asked 5.00", "depth: 4.00 (asked 4.00",
+          "feature 3 at X60.000 Y-15.500:"}},
     };
     for (const Case& c : cases) {
         const CliRun r = simulateTypical(c.op);
@@ -124,8 +133,15 @@ TEST(HoleCycles, FormCheckNamesTheFieldThatWouldTroubleTheCycle) {
         {"tapCycle", "85", {FormCode::NotAChoice}},
         {"tapCycle", "74", {}},
         {"threadPitch", "0", {FormCode::NotPositive}},
+        {"boreCycle", "85", {FormCode::NotAChoice}},
+        {"boreCycle", "76", {}},
+        {"boreShift", "0", {FormCode::NotPositive}},
+        {"chamferDiameter", "0", {FormCode::NotPositive}},
+        {"chamferDiameter", "16", {}},
+        {"chamferDiameter", "16.5", {FormCode::WiderThanTool}},
     };
-    for (const std::string_view id : {"drill", "spot-drill", "peck-drill", "tap", "ream"}) {
+    for (const std::string_view id :
+         {"drill", "spot-drill", "peck-drill", "tap", "ream", "bore", "chamfer"}) {
         const Operation& op = *findOperation(id);
         const FieldValues typical = lastTexts(typicalArgs(id));
         EXPECT_TRUE(checkForm(op, typical).empty()) << id;
@@ -145,6 +161,19 @@ TEST(HoleCycles, FormCheckNamesTheFieldThatWouldTroubleTheCycle) {
             EXPECT_EQ(codes, c.codes);
         }
     }
+}
+
+// A chamfer wider than the tool is told at the chamfer, naming the tool's
+// field, in Chinese as the operator reads it.
+TEST(HoleCycles, ChamferWiderThanTheToolNamesBothFields) {
+    const Operation& op = *findOperation("chamfer");
+    FieldValues texts = lastTexts(typicalArgs("chamfer"));
+    texts["chamferDiameter"] = "20";
+    const std::vector<FieldProblem> problems = checkForm(op, texts);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(formProblemLine(op, problems[0], Language::Chinese),
+              "字段「倒角直径」：填的是 20，比「刀具直径」16 还大：刀具一次插下去倒不出这么大的角，"
+              "请换大一些的刀");
 }
 
 }  // namespace

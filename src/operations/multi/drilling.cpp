@@ -224,7 +224,7 @@ constinit const Operation kDrill{
     .appendButton = "按钮_程序连接",
     .program = kDrillMain,
     .multiHole = &kDrillMulti,
-    .makes = &kCycleHole,
+    .makes = &kDrilledHole,
 };
 
 constinit const Operation kSpotDrill{
@@ -241,7 +241,7 @@ constinit const Operation kSpotDrill{
     .appendButton = "按钮_程序连接",
     .program = kSpotMain,
     .multiHole = &kSpotMulti,
-    .makes = &kCycleHole,
+    .makes = &kDrilledHole,
 };
 
 }  // namespace tesmara

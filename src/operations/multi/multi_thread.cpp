@@ -101,7 +101,9 @@ constexpr FeatureFields kMakes{.makes = Makes::Thread,
                                .diameter = "threadMajorDiameter",
                                .toolRadius = "toolRadius",
                                .planeHeight = "planeHeight",
-                               .pitch = "threadPitch"};
+                               .pitch = "threadPitch",
+                               .stepDown = {},
+                               .startDepth = {}};
 
 constinit const Operation kMultiThread{
     .id = "multi-thread",

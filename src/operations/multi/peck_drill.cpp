@@ -136,7 +136,7 @@ constinit const Operation kPeckDrill{
     .appendButton = "按钮_程序连接",
     .program = kMain,
     .multiHole = &kMulti,
-    .makes = &kCycleHole,
+    .makes = &kDrilledHole,
 };
 
 }  // namespace tesmara

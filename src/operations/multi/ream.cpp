@@ -112,7 +112,7 @@ constinit const Operation kReam{
     .appendButton = "按钮_程序连接",
     .program = kMain,
     .multiHole = &kMulti,
-    .makes = &kCycleHole,
+    .makes = &kToolHole,
 };
 
 }  // namespace tesmara

@@ -115,7 +115,7 @@ constinit const Operation kTap{
     .appendButton = "按钮_程序连接",
     .program = kMain,
     .multiHole = &kMulti,
-    .makes = &kCycleHole,
+    .makes = &kToolHole,
 };
 
 }  // namespace tesmara
