@@ -973,4 +973,230 @@
         <translation>刀尖到底后暂停的时间，单位毫秒（G82 P），让锥面光整</translation>
     </message>
 </context>
+<context>
+    <name>tesmara::ui::LinkSettingsBox</name>
+    <message>
+        <source>串口通讯</source>
+        <translation>串口通讯</translation>
+    </message>
+    <message>
+        <source>自定义</source>
+        <translation>自定义</translation>
+    </message>
+    <message>
+        <source>例如 /dev/ttyUSB0 或 COM3</source>
+        <translation>例如 /dev/ttyUSB0 或 COM3</translation>
+    </message>
+    <message>
+        <source>无</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>偶校验</source>
+        <translation>偶校验</translation>
+    </message>
+    <message>
+        <source>奇校验</source>
+        <translation>奇校验</translation>
+    </message>
+    <message>
+        <source>程序前后加 %</source>
+        <translation>程序前后加 %</translation>
+    </message>
+    <message>
+        <source>去掉注释 ( … )</source>
+        <translation>去掉注释 ( … )</translation>
+    </message>
+    <message>
+        <source>字母一律大写</source>
+        <translation>字母一律大写</translation>
+    </message>
+    <message>
+        <source>测试连接</source>
+        <translation>测试连接</translation>
+    </message>
+    <message>
+        <source>预设</source>
+        <translation>预设</translation>
+    </message>
+    <message>
+        <source>串口</source>
+        <translation>串口</translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <translation>波特率</translation>
+    </message>
+    <message>
+        <source>数据位</source>
+        <translation>数据位</translation>
+    </message>
+    <message>
+        <source>校验</source>
+        <translation>校验</translation>
+    </message>
+    <message>
+        <source>停止位</source>
+        <translation>停止位</translation>
+    </message>
+    <message>
+        <source>流控制</source>
+        <translation>流控制</translation>
+    </message>
+    <message>
+        <source>段结束符</source>
+        <translation>段结束符</translation>
+    </message>
+    <message>
+        <source>空白引导字符数</source>
+        <translation>空白引导字符数</translation>
+    </message>
+    <message>
+        <source>请先填写串口，例如 /dev/ttyUSB0 或 COM3。</source>
+        <translation>请先填写串口，例如 /dev/ttyUSB0 或 COM3。</translation>
+    </message>
+    <message>
+        <source>正在打开 %1 …</source>
+        <translation>正在打开 %1 …</translation>
+    </message>
+    <message>
+        <source>内存不足，没有测试完</source>
+        <translation>内存不足，没有测试完</translation>
+    </message>
+</context>
+<context>
+    <name>tesmara::ui::TransferDialog</name>
+    <message>
+        <source>暂停</source>
+        <translation>暂停</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>还没有设置串口：请在“机床参数…”的“串口通讯”里填写串口和通讯参数。</source>
+        <translation>还没有设置串口：请在“机床参数…”的“串口通讯”里填写串口和通讯参数。</translation>
+    </message>
+    <message>
+        <source>发送到机床</source>
+        <translation>发送到机床</translation>
+    </message>
+    <message>
+        <source>%1 → 串口 %2（%3）</source>
+        <translation>%1 → 串口 %2（%3）</translation>
+    </message>
+    <message>
+        <source>从机床接收</source>
+        <translation>从机床接收</translation>
+    </message>
+    <message>
+        <source>串口 %1（%2）→ %3</source>
+        <translation>串口 %1（%2）→ %3</translation>
+    </message>
+    <message>
+        <source>正在检查程序…</source>
+        <translation>正在检查程序…</translation>
+    </message>
+    <message>
+        <source>已取消，没有发送。</source>
+        <translation>已取消，没有发送。</translation>
+    </message>
+    <message>
+        <source>……共 %1 个错误
+</source>
+        <translation>……共 %1 个错误
+</translation>
+    </message>
+    <message>
+        <source>%1 检查出错误：
+%2%3
+仍然发送到机床吗？</source>
+        <translation>%1 检查出错误：
+%2%3
+仍然发送到机床吗？</translation>
+    </message>
+    <message>
+        <source>程序有错误，没有发送。</source>
+        <translation>程序有错误，没有发送。</translation>
+    </message>
+    <message>
+        <source>内存不足，传送没有完成。</source>
+        <translation>内存不足，传送没有完成。</translation>
+    </message>
+    <message>
+        <source>—— 程序检查 ——</source>
+        <translation>—— 程序检查 ——</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>继续</source>
+        <translation>继续</translation>
+    </message>
+    <message>
+        <source>正在取消…</source>
+        <translation>正在取消…</translation>
+    </message>
+    <message>
+        <source>程序正在发送，关闭窗口会取消发送。
+要取消吗？</source>
+        <translation>程序正在发送，关闭窗口会取消发送。
+要取消吗？</translation>
+    </message>
+    <message>
+        <source>正在接收程序，关闭窗口会取消接收。
+要取消吗？</source>
+        <translation>正在接收程序，关闭窗口会取消接收。
+要取消吗？</translation>
+    </message>
+    <message>
+        <source>等待机床输出……请在机床上开始输出程序（已等 %1 秒）</source>
+        <translation>等待机床输出……请在机床上开始输出程序（已等 %1 秒）</translation>
+    </message>
+    <message>
+        <source>已收到 %1 段，%2 字节</source>
+        <translation>已收到 %1 段，%2 字节</translation>
+    </message>
+    <message>
+        <source>第 %1 / %2 段，%3 / %4 字节</source>
+        <translation>第 %1 / %2 段，%3 / %4 字节</translation>
+    </message>
+    <message>
+        <source>，已暂停</source>
+        <translation>，已暂停</translation>
+    </message>
+    <message>
+        <source>，剩余约 %1</source>
+        <translation>，剩余约 %1</translation>
+    </message>
+    <message>
+        <source>，机床暂停接收（XOFF）</source>
+        <translation>，机床暂停接收（XOFF）</translation>
+    </message>
+</context>
+<context>
+    <name>tesmara::ui::OperationWindow</name>
+    <message>
+        <source>发送到机床</source>
+        <translation>发送到机床</translation>
+    </message>
+</context>
+<context>
+    <name>tesmara::ui::WorkspaceListWindow</name>
+    <message>
+        <source>发送到机床</source>
+        <translation>发送到机床</translation>
+    </message>
+    <message>
+        <source>工作区里还没有程序：先在操作窗口按“多出”。</source>
+        <translation>工作区里还没有程序：先在操作窗口按“多出”。</translation>
+    </message>
+    <message>
+        <source>工作区的程序</source>
+        <translation>工作区的程序</translation>
+    </message>
+</context>
 </TS>

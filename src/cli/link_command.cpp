@@ -30,7 +30,6 @@ namespace {
 using link::LinkText;
 using link::linkText;
 
-constexpr int kMaxFeed = 1000;
 constexpr int kMaxTimeout = 3600;  // seconds
 constexpr std::uint64_t kMaxMemoryKb = 1u << 30;
 constexpr std::uint64_t kMaxBlock = 1000000000000;  // beyond any program
@@ -108,9 +107,9 @@ public:
             return set(link::lineEndValue(value), &S::lineEnd,
                        [&] { return oneOf("lf, crlf, crcrlf"); });
         } else if (name == "--feed") {
-            const auto feed = countValue(value, 0, kMaxFeed);
+            const auto feed = countValue(value, 0, link::kMaxFeed);
             return set(feed ? std::optional(static_cast<int>(*feed)) : std::nullopt, &S::feed,
-                       [&] { return count(0, kMaxFeed); });
+                       [&] { return count(0, link::kMaxFeed); });
         } else if (name == "--no-percent") {
             later_.push_back([](link::LinkSettings& t) { t.percent = false; });
         } else if (name == "--strip-comments") {

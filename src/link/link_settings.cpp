@@ -38,6 +38,36 @@ const LinkPreset kPresets[] = {
      preset(115200, 8, Parity::None, 1, FlowControl::RtsCts, LineEnd::CrLf, 0)},
 };
 
+constexpr LinkKey kKeys[] = {
+    {"port", "serial port", "串口"},
+    {"baud", "baud rate", "波特率"},
+    {"data_bits", "data bits", "数据位"},
+    {"parity", "parity", "校验"},
+    {"stop_bits", "stop bits", "停止位"},
+    {"flow", "flow control", "流控制"},
+    {"eob", "end of block", "段结束符"},
+    {"percent", "% before and after the program", "程序前后的 %"},
+    {"feed", "NUL feed characters", "空白引导字符数"},
+    {"strip_comments", "comments left out", "去掉注释"},
+    {"upper_case", "letters as capitals", "只用大写字母"},
+};
+
+constexpr std::string_view kParityWords[] = {"none", "even", "odd"};
+constexpr std::string_view kFlowWords[] = {"xon", "rts", "none"};
+constexpr std::string_view kLineEndWords[] = {"lf", "crlf", "crcrlf"};
+
+std::optional<bool> yesNo(std::string_view text) {
+    return text == "yes" ? std::optional(true) : text == "no" ? std::optional(false) : std::nullopt;
+}
+
+std::string bauds() {
+    std::string out;
+    for (const int b : kBauds) {
+        out += (out.empty() ? "" : ", ") + std::to_string(b);
+    }
+    return out;
+}
+
 std::optional<int> wholeValue(std::string_view text) {
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -116,6 +146,88 @@ std::optional<LineEnd> lineEndValue(std::string_view text) {
         return LineEnd::CrCrLf;
     }
     return std::nullopt;
+}
+
+std::span<const LinkKey> linkKeys() {
+    return kKeys;
+}
+
+const LinkKey* findLinkKey(std::string_view key) {
+    const auto it = std::find_if(std::begin(kKeys), std::end(kKeys),
+                                 [&](const LinkKey& k) { return k.key == key; });
+    return it == std::end(kKeys) ? nullptr : it;
+}
+
+std::optional<std::string> setLinkValue(LinkSettings& s, std::string_view key,
+                                        std::string_view value) {
+    const auto set = [](auto& field, auto read, std::string_view takes) {
+        if (!read) {
+            return std::optional<std::string>(takes);
+        }
+        field = *read;
+        return std::optional<std::string>();
+    };
+    if (key == "port") {
+        s.port = std::string(value);
+        return std::nullopt;
+    }
+    if (key == "baud") {
+        return set(s.baud, baudValue(value), bauds());
+    }
+    if (key == "data_bits") {
+        return set(s.dataBits, dataBitsValue(value), "7, 8");
+    }
+    if (key == "parity") {
+        return set(s.parity, parityValue(value), "none, even, odd");
+    }
+    if (key == "stop_bits") {
+        return set(s.stopBits, stopBitsValue(value), "1, 2");
+    }
+    if (key == "flow") {
+        return set(s.flow, flowValue(value), "xon, rts, none");
+    }
+    if (key == "eob") {
+        return set(s.lineEnd, lineEndValue(value), "lf, crlf, crcrlf");
+    }
+    if (key == "feed") {
+        const std::optional<int> feed = wholeValue(value);
+        return set(s.feed, feed && *feed >= 0 && *feed <= kMaxFeed ? feed : std::nullopt,
+                   "0 … " + std::to_string(kMaxFeed));
+    }
+    if (key == "percent") {
+        return set(s.percent, yesNo(value), "yes, no");
+    }
+    if (key == "strip_comments") {
+        return set(s.stripComments, yesNo(value), "yes, no");
+    }
+    if (key == "upper_case") {
+        return set(s.upperCase, yesNo(value), "yes, no");
+    }
+    return std::string();
+}
+
+std::string linkSettingsText(const LinkSettings& s) {
+    const auto word = [](bool on) { return std::string(on ? "yes" : "no"); };
+    const std::string values[] = {
+        s.port,
+        std::to_string(s.baud),
+        std::to_string(s.dataBits),
+        std::string(kParityWords[static_cast<int>(s.parity)]),
+        std::to_string(s.stopBits),
+        std::string(kFlowWords[static_cast<int>(s.flow)]),
+        std::string(kLineEndWords[static_cast<int>(s.lineEnd)]),
+        word(s.percent),
+        std::to_string(s.feed),
+        word(s.stripComments),
+        word(s.upperCase),
+    };
+    static_assert(sizeof(values) / sizeof(values[0]) == std::size(kKeys), "one value a key");
+    std::string out;
+    for (std::size_t i = 0; i < std::size(kKeys); ++i) {
+        out += std::string(kKeys[i].key) + " = " + values[i] + "  # " +
+               std::string(kKeys[i].english) + "\n";
+    }
+    return out;
 }
 
 std::string lineSummary(const LinkSettings& s) {

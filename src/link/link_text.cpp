@@ -71,6 +71,15 @@ constexpr TextRow<LinkText> kRows[] = {
      "--restart-header 继续"},
     {LinkText::RestartHeader, "before block {0}, the restart header: {1}",
      "在第 {0} 段之前发送的重启程序头：{1}"},
+    {LinkText::PortQuiet,
+     "the port {0} opened and took {1}; nothing arrived in {2} s, as usual while the control "
+     "sends nothing",
+     "串口 {0} 已打开，设置为 {1}；{2} 秒内没有收到数据（机床没有输出时这是正常的）"},
+    {LinkText::PortHeard,
+     "the port {0} opened and took {1}; {2} bytes arrived in {3} s: the other end is sending",
+     "串口 {0} 已打开，设置为 {1}；{3} 秒内收到 {2} 字节：对端正在发送"},
+    {LinkText::NotSaved, "the program received from {0} could not be saved as {1}: {2}",
+     "从 {0} 接收的程序无法保存为 {1}：{2}"},
 };
 
 static_assert(rowsIndexedByKey(kRows, kLinkTextCount), "one row per text, indexed by it");

@@ -43,9 +43,12 @@ enum class LinkText {
     Sending,         // {0} the block, {1} the bytes: progress
     RestartUnknown,  // {0} the file, {1} the block that computes or jumps, {2} the restart
     RestartHeader,   // {0} the restart's block, {1} the header's blocks
+    PortQuiet,       // {0} the port, {1} the settings, {2} the seconds listened
+    PortHeard,       // {0} the port, {1} the settings, {2} the bytes, {3} the seconds
+    NotSaved,        // {0} the port, {1} the file, {2} the reason
 };
 
-constexpr int kLinkTextCount = static_cast<int>(LinkText::RestartHeader) + 1;
+constexpr int kLinkTextCount = static_cast<int>(LinkText::NotSaved) + 1;
 
 std::string_view linkTemplate(LinkText text, Language language);
 std::string linkText(LinkText text, Language language, const std::vector<std::string>& args = {});

@@ -147,6 +147,20 @@ TransferResult sendProgram(SerialPort& port, std::istream& program, const LinkSe
     return {Outcome::Done, TransferProblem::None, std::nullopt, sender.done()};
 }
 
+TransferProgress framedSize(std::istream& program, const LinkSettings& settings) {
+    const Framing framing(settings);
+    LineReader reader(program);
+    TransferProgress size{framing.leader().size() + framing.trailer().size(), 0};
+    std::string line;
+    while (reader.next(line) == LineReader::Next::Line) {
+        if (const std::optional<std::string> framed = framing.block(line)) {
+            size.bytes += framed->size();
+            ++size.block;
+        }
+    }
+    return size;
+}
+
 Received receiveProgram(SerialPort& port, const LinkSettings& settings, const ReceiveLimits& limits,
                         const ProgressReport& progress, const std::atomic<bool>& cancel) {
     using Clock = std::chrono::steady_clock;

@@ -54,6 +54,10 @@ TransferResult sendProgram(SerialPort& port, std::istream& program, const LinkSe
                            const std::atomic<bool>& cancel,
                            std::span<const std::string> header = {});
 
+// What sendProgram puts on the line for all of `program`: its bytes with
+// the framing, and its blocks; the progress bar's whole.
+TransferProgress framedSize(std::istream& program, const LinkSettings& settings);
+
 struct ReceiveLimits {
     int firstByteMs = 60000;  // how long to wait for the control's punch
     int idleMs = 5000;        // a pause this long ends the program

@@ -47,9 +47,10 @@ constexpr TextRow<ProfileError> kTexts[] = {
     {ProfileError::TooLarge, "{0}: '{1}' is more than {2}", "{0}：“{1}”超过 {2}"},
     {ProfileError::NotAFactor, "{0}: must be from 0 to 1, not '{1}'",
      "{0}：必须在 0 到 1 之间，不能是“{1}”"},
+    {ProfileError::NotAChoice, "{0}: takes {2}, not '{1}'", "{0}：只能是 {2}，不能是“{1}”"},
 };
 
-static_assert(rowsIndexedByKey(kTexts, static_cast<std::size_t>(ProfileError::NotAFactor) + 1),
+static_assert(rowsIndexedByKey(kTexts, static_cast<std::size_t>(ProfileError::NotAChoice) + 1),
               "one row per profile error, indexed by it");
 
 std::string_view unitOf(ProfileFieldKind kind) {
@@ -134,7 +135,7 @@ MachineProfileRead parseMachineProfile(std::string_view text) {
         std::string_view line = text.substr(0, end);
         text.remove_prefix(std::min(end + 1, text.size()));
         line = trimmed(line.substr(0, std::min(line.find_first_of("#;"), line.size())));
-        if (line.empty() || line == "[machine]") {
+        if (line.empty() || line == "[machine]" || line == "[link]") {
             continue;
         }
         const auto fail = [&](ProfileError error, std::string_view field, std::string_view value) {
@@ -151,13 +152,19 @@ MachineProfileRead parseMachineProfile(std::string_view text) {
         const std::string_view key = trimmed(line.substr(0, equals));
         const std::string_view value = trimmed(line.substr(equals + 1));
         const ProfileField* field = findField(key);
-        if (field == nullptr) {
+        if (field == nullptr && link::findLinkKey(key) == nullptr) {
             return fail(ProfileError::UnknownField, key, value);
         }
         if (std::find(seen.begin(), seen.end(), key) != seen.end()) {
             return fail(ProfileError::RepeatedField, key, value);
         }
         seen.push_back(key);
+        if (field == nullptr) {
+            if (link::setLinkValue(read.profile.link, key, value)) {
+                return fail(ProfileError::NotAChoice, key, value);
+            }
+            continue;
+        }
         double parsed = 0.0;
         if (const auto problem = valueProblem(*field, value, parsed)) {
             return fail(*problem, key, value);
@@ -175,7 +182,7 @@ std::string machineProfileText(const MachineProfile& profile) {
         out += std::string(f.key) + " = " + check::formatShort(profile.*f.member, 3) + "  # " +
                std::string(f.english) + ", " + unit + "\n";
     }
-    return out;
+    return out + "\n[link]\n" + link::linkSettingsText(profile.link);
 }
 
 std::string profileFieldName(const ProfileField& field, Language language) {
@@ -186,20 +193,36 @@ std::string profileFieldName(const ProfileField& field, Language language) {
 
 std::string profileValueProblem(const MachineProfileRead& read, Language language) {
     const ProfileField* field = findField(read.field);
+    const link::LinkKey* linkKey = link::findLinkKey(read.field);
     std::string third;
     if (read.error == ProfileError::UnknownField) {
         for (const ProfileField& f : kFields) {
             third += (third.empty() ? "" : ", ") + std::string(f.key);
         }
+        for (const link::LinkKey& k : link::linkKeys()) {
+            third += ", " + std::string(k.key);
+        }
+    } else if (read.error == ProfileError::NotAChoice) {
+        link::LinkSettings scratch;
+        third = link::setLinkValue(scratch, read.field, read.value).value_or("");
     } else if (field != nullptr) {
         third = read.error == ProfileError::TooLarge ? check::formatShort(limitOf(field->kind), 0) +
                                                            " " + std::string(unitOf(field->kind))
                                                      : std::string(unitOf(field->kind));
     }
+    std::string_view english;
+    std::string_view chinese;
+    if (field != nullptr) {
+        english = field->english;
+        chinese = field->chinese;
+    } else if (linkKey != nullptr) {
+        english = linkKey->english;
+        chinese = linkKey->chinese;
+    }
     const std::string named =
-        field != nullptr && read.error != ProfileError::RepeatedField
+        !english.empty() && read.error != ProfileError::RepeatedField
             ? read.field + (language == Language::Chinese ? "（" : " (") +
-                  std::string(language == Language::Chinese ? field->chinese : field->english) +
+                  std::string(language == Language::Chinese ? chinese : english) +
                   (language == Language::Chinese ? "）" : ")")
             : shownPiece(read.field);
     const std::string args[] = {named, shownPiece(read.value), third};

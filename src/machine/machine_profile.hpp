@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "link/link_settings.hpp"
 #include "program/language.hpp"
 
 namespace tesmara {
@@ -24,6 +25,8 @@ struct MachineProfile {
     // The control's look-ahead: 0 stops exactly between blocks, 1 carries the
     // speed through a joint as far as its angle and the next move allow.
     double lookAhead = 1.0;
+    // How programs go to the machine over its serial line.
+    link::LinkSettings link;
 
     bool operator==(const MachineProfile&) const = default;
 };
@@ -51,6 +54,7 @@ enum class ProfileError {
     Negative,       // a time below 0
     TooLarge,       // beyond what any machine has: a typing slip
     NotAFactor,     // look-ahead outside 0 to 1
+    NotAChoice,     // a link setting none of whose values it is
 };
 
 // A profile file read: the profile (defaults for what it leaves out) or the
@@ -66,7 +70,8 @@ struct MachineProfileRead {
 };
 
 // Lines of "key = value" (rapid_x = 36000); '#' or ';' starts a comment, an
-// optional "[machine]" heads the file. Every key is optional.
+// optional "[machine]" heads the file and "[link]" the serial line's
+// settings (baud = 9600). Every key is optional.
 MachineProfileRead parseMachineProfile(std::string_view text);
 
 // The profile as a file that parseMachineProfile reads back, each value with

@@ -10,6 +10,7 @@
 
 #include "check/text/format.hpp"
 #include "ui/form.hpp"
+#include "ui/link_settings_box.hpp"
 #include "ui/prompts.hpp"
 #include "ui/user_settings.hpp"
 
@@ -77,9 +78,17 @@ MachineProfileWindow::MachineProfileWindow(AppState& state, Prompts& prompts, QW
     buttons->addWidget(defaults);
     buttons->addStretch();
     buttons->addWidget(apply);
+    m_link = new LinkSettingsBox(this);
+    m_link->setSettings(state.machine.link);
+    auto* motion = new QVBoxLayout;
+    motion->addLayout(form);
+    motion->addStretch();
+    auto* sides = new QHBoxLayout;
+    sides->addLayout(motion);
+    sides->addWidget(m_link);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(note);
-    layout->addLayout(form);
+    layout->addLayout(sides);
     layout->addLayout(buttons);
     connect(defaults, &QPushButton::clicked, this, [this] { fill(MachineProfile{}); });
     connect(apply, &QPushButton::clicked, this, &MachineProfileWindow::onApply);
@@ -115,6 +124,7 @@ void MachineProfileWindow::onApply() {
         return;
     }
     m_state.machine = read.profile;
+    m_state.machine.link = m_link->settings();
     if (const auto problem = storeMachineProfile(m_state.machine)) {
         m_prompts.tell(this, errorCaption(), tr("机床参数已用于本次运行，但没有保存：") + *problem);
     }

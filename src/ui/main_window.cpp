@@ -15,6 +15,7 @@
 #include "ui/settings_window.hpp"
 #include "ui/sheet_actions.hpp"
 #include "ui/tool_table_window.hpp"
+#include "ui/transfer_dialog.hpp"
 #include "ui/window_place.hpp"
 #include "ui/workspace_list_dialog.hpp"
 
@@ -29,6 +30,7 @@ constexpr std::string_view kSettingsButton = "按钮_设置窗口";
 constexpr std::string_view kToolTableButton = "按钮_刀具表";
 constexpr std::string_view kMachineButton = "按钮_机床参数";
 constexpr std::string_view kSheetButton = "按钮_工艺单";
+constexpr std::string_view kReceiveButton = "按钮_从机床接收";
 
 // The launchers come from the operations; these are the main window's own.
 constexpr Control kControls[] = {
@@ -39,6 +41,7 @@ constexpr Control kControls[] = {
     {kSheetButton, Button, "", "工艺单", {88, 212, 80, 32}},
     {"通用对话框1", SaveDialog, "", "", {328, 184, 26, 26}},
     {"按钮_工作区", Button, "", "工作区…", {176, 212, 80, 32}},
+    {kReceiveButton, Button, "", "从机床接收", {264, 212, 80, 32}},
     {"分组框_孔加工", GroupBox, "", "孔加工", {8, 300, 364, 104}},
 };
 
@@ -80,6 +83,8 @@ MainWindow::MainWindow(AppState& state, Prompts& prompts)
             &MainWindow::showMachineProfile);
     connect(findChild<QPushButton*>(qtText(kSheetButton)), &QPushButton::clicked, this,
             &MainWindow::workspaceSheet);
+    connect(findChild<QPushButton*>(qtText(kReceiveButton)), &QPushButton::clicked, this,
+            &MainWindow::receiveFromMachine);
     const RunStart start = startRun(m_state);
     tellErrors(m_prompts, this, start.errors);
     if (start.notice) {
@@ -259,6 +264,18 @@ void MainWindow::showMachineProfile() {
     connect(m_machine, &MachineProfileWindow::profileChanged, this, &MainWindow::refreshPreviews);
     placeBeside(m_machine);
     m_machine->show();
+}
+
+// The file is chosen first, so that what arrives is saved as soon as it is whole.
+void MainWindow::receiveFromMachine() {
+    if (!TransferDialog::hasPort(this, m_prompts, m_state.machine.link)) {
+        return;
+    }
+    const auto path = askOutputPath(m_prompts, this, m_receivedPath, m_state.saveFolder);
+    if (!path) {
+        return;
+    }
+    TransferDialog::receive(this, m_prompts, m_state.machine.link, previewOptions(m_state), *path);
 }
 
 void MainWindow::workspaceSheet() {

@@ -56,6 +56,8 @@ private:
     void workspaceChanged();
     // "工艺单" of every program collected in the workspace.
     void workspaceSheet();
+    // "从机床接收": the program the control punches, into a file the operator names.
+    void receiveFromMachine();
 
     AppState& m_state;
     Prompts& m_prompts;
@@ -66,6 +68,7 @@ private:
     QLabel* m_ending = nullptr;
     QPointer<MachineProfileWindow> m_machine;
     QString m_lastPath;       // the export dialog's last confirmed path
+    QString m_receivedPath;   // the last file a received program was saved as
     bool m_exported = false;  // "汇出" wrote its file; closing now loses nothing
 };
 

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/output.hpp"
 #include "app/session.hpp"
 #include "app/sheet_requests.hpp"
 #include "app/written_check.hpp"
@@ -29,6 +30,7 @@
 #include "ui/prompts.hpp"
 #include "ui/repeated_moves.hpp"
 #include "ui/sheet_actions.hpp"
+#include "ui/transfer_dialog.hpp"
 #include "ui/values_bar.hpp"
 
 namespace tesmara::ui {
@@ -144,6 +146,9 @@ void OperationWindow::buildPreview() {
         connect(m_preview, &PreviewPane::holeChosen, m_holes, &HoleListPanel::chooseHole);
     }
     connect(m_previewToggle, &QPushButton::clicked, this, &OperationWindow::onTogglePreview);
+    m_send = new QPushButton(tr("发送到机床"), m_canvas);
+    m_send->setObjectName(QStringLiteral("按钮_发送到机床"));
+    connect(m_send, &QPushButton::clicked, this, &OperationWindow::onSendToMachine);
     m_sheet = new QPushButton(tr("工艺单"), m_canvas);
     m_sheet->setObjectName(QStringLiteral("按钮_工艺单"));
     connect(m_sheet, &QPushButton::clicked, this, &OperationWindow::onSheet);
@@ -212,7 +217,7 @@ void OperationWindow::arrange() {
                                  kButton.height());
     // The sheet's buttons left of the preview's, the values bar left of them.
     int right = width - kButton.width() - 8;
-    for (QPushButton* b : {m_sheet, m_print}) {
+    for (QPushButton* b : {m_sheet, m_print, m_send}) {
         if (b != nullptr) {
             right -= kButton.width() + 8;
             b->setGeometry(right, stripTop + (kStripHeight - kButton.height()) / 2, kButton.width(),
@@ -488,6 +493,24 @@ void OperationWindow::onPrint() {
     } else {
         m_prompts.tell(this, infoCaption(), tr("还没有程序：先按“生成程序”。"));
     }
+}
+
+// What "出程序" would write goes over the serial line, checked first.
+void OperationWindow::onSendToMachine() {
+    if (m_state.window(m_op).programSlot.empty()) {
+        m_prompts.tell(this, infoCaption(), tr("还没有程序：先按“生成程序”。"));
+        return;
+    }
+    const QString stale = staleNotice();
+    if (!stale.isEmpty()) {
+        m_status->setText(stale);
+        m_status->setStyleSheet(QStringLiteral("color: rgb(190, 0, 0);"));
+    }
+    std::string program =
+        savedFileBytes(m_op, m_state.window(m_op).programSlot, readFields(), m_state.settings);
+    const check::CheckOptions options = optionsForText(previewOptions(m_state), program);
+    TransferDialog::send(this, m_prompts, m_state.machine.link, options, qtText(m_op.title),
+                         std::move(program));
 }
 
 void OperationWindow::onTogglePreview() {

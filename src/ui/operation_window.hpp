@@ -98,6 +98,7 @@ private:
     void onTogglePreview();
     void onSheet();
     void onPrint();
+    void onSendToMachine();
 
     void buildCanvas();
     void buildPreview();
@@ -132,6 +133,7 @@ private:
     QPushButton* m_previewToggle = nullptr;
     QPushButton* m_sheet = nullptr;  // "工艺单"
     QPushButton* m_print = nullptr;  // "打印", where the build can print
+    QPushButton* m_send = nullptr;   // "发送到机床"
     HoleListPanel* m_holes = nullptr;
     ValuesBar* m_values = nullptr;
     LastHoles* m_lastHoles = nullptr;  // multi-hole windows: the list kept across runs

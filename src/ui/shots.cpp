@@ -18,11 +18,17 @@
 #include <cmath>
 #include <cstdio>
 #include <utility>
+#ifndef _WIN32
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+#endif
 
 #include "app/app_state.hpp"
 #include "files/system_text.hpp"
 #include "ui/check_runner.hpp"
 #include "ui/form.hpp"
+#include "ui/machine_profile_window.hpp"
 #include "ui/main_window.hpp"
 #include "ui/operation_window.hpp"
 #include "ui/part_view.hpp"
@@ -34,6 +40,7 @@
 #include "ui/settings_window.hpp"
 #include "ui/timeline_bar.hpp"
 #include "ui/tool_table_window.hpp"
+#include "ui/transfer_dialog.hpp"
 #include "ui/translations.hpp"
 
 namespace tesmara::ui {
@@ -269,6 +276,66 @@ bool shootRun(MainWindow& main, const QDir& folder, const QDir& cases) {
     return ok;
 }
 
+#ifndef _WIN32
+// Until `dialog` has ended its transfer, the control reading what it is sent.
+bool waitForTransfer(TransferDialog& dialog, int control) {
+    const QDeadlineTimer deadline(30000);
+    char sink[4096];
+    while (dialog.running() && !deadline.hasExpired()) {
+        while (::read(control, sink, sizeof sink) > 0) {
+        }
+        QTest::qWait(20);
+    }
+    return !dialog.running();
+}
+
+// A typical program sent to a control on a pseudo-terminal, then punched
+// back from it and checked: the windows as the transfers end.
+bool shootTransfers(MainWindow& main, AppState& state, Unattended& prompts, const QDir& folder,
+                    const QDir& cases) {
+    const int control = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (control < 0 || ::grantpt(control) != 0 || ::unlockpt(control) != 0 ||
+        ::fcntl(control, F_SETFL, O_NONBLOCK) != 0) {
+        std::fprintf(stderr, "tesmara-shots: no pseudo-terminal for the transfers\n");
+        return false;
+    }
+    state.machine.link.port = ::ptsname(control);
+    click(main, kCircleHole.launcher.name);
+    OperationWindow* window = main.openWindow(kCircleHole);
+    bool ok = fillFromCase(*window, cases);
+    generateAndWait(*window);
+    click(*window, "按钮_发送到机床");
+    if (auto* sending = window->findChild<TransferDialog*>()) {
+        ok = waitForTransfer(*sending, control) && save(*sending, folder, "send-to-machine") && ok;
+        sending->close();
+    } else {
+        ok = false;
+    }
+    window->close();
+    prompts.saveNextAs(QStringLiteral("received"));
+    click(main, "按钮_从机床接收");
+    if (auto* receiving = main.findChild<TransferDialog*>()) {
+        QTest::qWait(1200);
+        ok = save(*receiving, folder, "receive-waiting") && ok;
+        const std::string punch =
+            "%\r\nO0012 (FROM THE CONTROL)\r\nG90 G54 G0 X0 Y0\r\n"
+            "S1200 M3\r\nG43 H1 Z50.\r\nG1 Z-2. F100\r\nX40.\r\n"
+            "G0 Z50.\r\nM30\r\n%\r\n";
+        ok = ::write(control, punch.data(), punch.size()) == static_cast<ssize_t>(punch.size()) &&
+             ok;
+        ok = waitForTransfer(*receiving, control) && save(*receiving, folder, "receive-checked") &&
+             ok;
+        receiving->close();
+    } else {
+        ok = false;
+    }
+    ::close(control);
+    state.machine.link.port.clear();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return ok;
+}
+#endif
+
 int shoot(const QDir& folder, const QDir& cases) {
     QTemporaryDir workspace;
     AppState state{Workspace(utf8Path(workspace.path().toStdString()))};
@@ -307,6 +374,14 @@ int shoot(const QDir& folder, const QDir& cases) {
     ok = shootTools(*main, folder, cases) && ok;
     ok = shootSubprogramPage(*main, folder, cases) && ok;
     ok = shootRun(*main, folder, cases) && ok;
+    main->showMachineProfile();
+    if (MachineProfileWindow* profile = main->machineProfileWindow()) {
+        ok = save(*profile, folder, "machine-profile") && ok;
+        profile->close();
+    }
+#ifndef _WIN32
+    ok = shootTransfers(*main, state, prompts, folder, cases) && ok;
+#endif
     main->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return ok ? 0 : 1;

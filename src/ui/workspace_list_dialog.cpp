@@ -9,10 +9,13 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "app/session.hpp"
 #include "files/system_text.hpp"
+#include "program/layout.hpp"
 #include "ui/form.hpp"
 #include "ui/prompts.hpp"
 #include "ui/sheet_actions.hpp"
+#include "ui/transfer_dialog.hpp"
 
 namespace tesmara::ui {
 
@@ -96,6 +99,7 @@ WorkspaceListWindow::WorkspaceListWindow(AppState& state, Prompts& prompts, QWid
     }));
     buttons->addWidget(button("按钮_工作区工艺单", tr("工艺单"),
                               [this] { writeWorkspaceSheet(m_state, m_prompts, this); }));
+    buttons->addWidget(button("按钮_工作区发送", tr("发送到机床"), [this] { sendToMachine(); }));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(tr("按汇出顺序列出本次“多出”加入工作区的主程序："), this));
     layout->addWidget(m_list, 1);
@@ -104,6 +108,23 @@ WorkspaceListWindow::WorkspaceListWindow(AppState& state, Prompts& prompts, QWid
     useDesktopKeys(this);
     closeOnEscape(this);
     reload();
+}
+
+// What "汇出" would write goes over the serial line, checked first; the
+// workspace keeps its programs, as sending is no export.
+void WorkspaceListWindow::sendToMachine() {
+    if (const std::vector<std::string> errors = readForExport(m_state); !errors.empty()) {
+        tellErrors(m_prompts, this, errors);
+        return;
+    }
+    if (!holdsPrograms(m_state.exported)) {
+        m_prompts.tell(this, infoCaption(), tr("工作区里还没有程序：先在操作窗口按“多出”。"));
+        return;
+    }
+    std::string program = consolidatedFile(m_state.exported.main, m_state.exported.subprograms);
+    const check::CheckOptions options = optionsForText(previewOptions(m_state), program);
+    TransferDialog::send(this, m_prompts, m_state.machine.link, options, tr("工作区的程序"),
+                         std::move(program));
 }
 
 void WorkspaceListWindow::reload() {

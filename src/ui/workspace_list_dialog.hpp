@@ -35,6 +35,8 @@ public:
     void removeChosen();
     void moveChosen(int offset);
     void undo();
+    // "发送到机床": the whole export to the machine.
+    void sendToMachine();
     bool canUndo() const { return m_before.has_value(); }
 
 signals:

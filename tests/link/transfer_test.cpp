@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <sstream>
 #include <thread>
 
 #include "link/restart.hpp"
 #include "link/transfer.hpp"
+#include "link/watched_port.hpp"
 
 namespace tesmara::link {
 namespace {
@@ -52,6 +54,52 @@ TEST(Transfer, ACancelDropsWhatWaitsForTheLine) {
     EXPECT_EQ(port.queued(), 0u);
     EXPECT_GT(r.progress.block, 0u);
     EXPECT_LT(r.progress.block, 1000u);
+}
+
+// A line that takes all it is given.
+class OpenPort final : public SerialPort {
+public:
+    PortResult write(std::span<const char> bytes, int) override {
+        line.append(bytes.data(), bytes.size());
+        return {bytes.size(), std::nullopt};
+    }
+    PortResult read(std::span<char>, int) override { return {}; }
+    void discard() override {}
+
+    std::string line;
+};
+
+// The operator's pause holds the program where it is; the window's whole is
+// what goes over the line, and the watch sees it all, feed and CRs left out.
+TEST(Transfer, APauseHoldsTheLineAndTheWatchSeesAllThatWent) {
+    const std::string program = "%\nO12 (PLATE)\n\nG0 X0 Y0\nG1 X10. F200\nM30\n%\n";
+    LinkSettings settings;
+    settings.stripComments = true;
+    std::istringstream sized(program);
+    const TransferProgress whole = framedSize(sized, settings);
+    EXPECT_EQ(whole.block, 4u);
+
+    OpenPort line;
+    TransferWatch watch;
+    WatchedPort port(line, watch);
+    watch.paused = true;
+    std::istringstream in(program);
+    TransferResult r;
+    std::thread sender(
+        [&] { r = sendProgram(port, in, settings, 1, watch.report(), watch.cancel); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(line.line, "") << "nothing while paused";
+    watch.paused = false;
+    sender.join();
+    EXPECT_EQ(r.outcome, Outcome::Done);
+    EXPECT_EQ(line.line, std::string(20, '\0') +
+                             "%\r\nO12\r\nG0 X0 Y0\r\nG1 X10. F200\r\nM30\r\n%\r\n" +
+                             std::string(20, '\0'));
+    EXPECT_EQ(line.line.size(), whole.bytes);
+    EXPECT_EQ(watch.bytes, whole.bytes);
+    EXPECT_EQ(watch.block, whole.block);
+    EXPECT_EQ(watch.take(), "%\nO12\nG0 X0 Y0\nG1 X10. F200\nM30\n%\n");
+    EXPECT_EQ(watch.take(), "") << "taken once";
 }
 
 // The state the blocks before a restart leave, as the header that restores it.

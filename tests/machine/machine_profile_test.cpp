@@ -11,6 +11,22 @@ TEST(MachineProfile, ReadsItsOwnFileBackAndKeepsDefaultsForWhatItLeavesOut) {
     changed.accelZ = 800;
     changed.toolChangeSeconds = 6.5;
     changed.lookAhead = 0;
+    changed.link = {"/dev/ttyUSB1",
+                    19200,
+                    8,
+                    link::Parity::Odd,
+                    1,
+                    link::FlowControl::RtsCts,
+                    link::LineEnd::CrCrLf,
+                    false,
+                    0,
+                    true,
+                    true};
+    EXPECT_EQ(parseMachineProfile(machineProfileText(changed)).profile, changed);
+    changed.link.port = "COM3";
+    changed.link.flow = link::FlowControl::None;
+    changed.link.lineEnd = link::LineEnd::Lf;
+    changed.link.parity = link::Parity::None;
     EXPECT_EQ(parseMachineProfile(machineProfileText(changed)).profile, changed);
 
     const MachineProfileRead read = parseMachineProfile(
@@ -20,7 +36,16 @@ TEST(MachineProfile, ReadsItsOwnFileBackAndKeepsDefaultsForWhatItLeavesOut) {
     expected.rapidX = 24000;
     expected.accelY = 1200;
     EXPECT_EQ(read.profile, expected);
+    EXPECT_EQ(read.profile.link, link::LinkSettings()) << "a file from before the link";
     EXPECT_EQ(parseMachineProfile("").profile, MachineProfile());
+
+    const MachineProfileRead linked =
+        parseMachineProfile("[machine]\nrapid_x = 24000\n[link]\nport = COM2\nbaud = 4800\n");
+    ASSERT_TRUE(linked.ok());
+    expected.accelY = MachineProfile().accelY;
+    expected.link.port = "COM2";
+    expected.link.baud = 4800;
+    EXPECT_EQ(linked.profile, expected);
 }
 
 TEST(MachineProfile, RefusesAWrongValueNamingLineAndField) {
@@ -50,9 +75,25 @@ TEST(MachineProfile, RefusesAWrongValueNamingLineAndField) {
          "第 1 行：accel_x（X 轴加速度）：“1e9”超过 100000 mm/s²"},
         {"accel = 1000", 1,
          "line 1: 'accel' is not a machine value; they are: rapid_x, rapid_y, rapid_z, max_feed, "
-         "accel_x, accel_y, accel_z, tool_change, spindle_start, look_ahead",
+         "accel_x, accel_y, accel_z, tool_change, spindle_start, look_ahead, port, baud, "
+         "data_bits, parity, stop_bits, flow, eob, percent, feed, strip_comments, upper_case",
          "第 1 行：“accel”不是机床参数；可用的有：rapid_x, rapid_y, rapid_z, max_feed, accel_x, "
-         "accel_y, accel_z, tool_change, spindle_start, look_ahead"},
+         "accel_y, accel_z, tool_change, spindle_start, look_ahead, port, baud, data_bits, "
+         "parity, stop_bits, flow, eob, percent, feed, strip_comments, upper_case"},
+        {"[link]\nbaud = 9601", 2,
+         "line 2: baud (baud rate): takes 300, 600, 1200, 2400, 4800, 9600, 19200, 38400, 57600, "
+         "115200, not '9601'",
+         "第 2 行：baud（波特率）：只能是 300, 600, 1200, 2400, 4800, 9600, 19200, 38400, 57600, "
+         "115200，不能是“9601”"},
+        {"parity = mark", 1, "line 1: parity (parity): takes none, even, odd, not 'mark'",
+         "第 1 行：parity（校验）：只能是 none, even, odd，不能是“mark”"},
+        {"feed = 1001", 1, "line 1: feed (NUL feed characters): takes 0 … 1000, not '1001'",
+         "第 1 行：feed（空白引导字符数）：只能是 0 … 1000，不能是“1001”"},
+        {"percent = 1", 1,
+         "line 1: percent (% before and after the program): takes yes, no, not '1'",
+         "第 1 行：percent（程序前后的 %）：只能是 yes, no，不能是“1”"},
+        {"port = COM1\nport = COM2", 2, "line 2: 'port' is given twice",
+         "第 2 行：“port”出现了两次"},
         {"max_feed = 8000\nmax_feed = 9000", 2, "line 2: 'max_feed' is given twice",
          "第 2 行：“max_feed”出现了两次"},
         {"accel_x 1000", 1, "line 1: 'accel_x 1000' is not 'name = value'",
