@@ -1199,4 +1199,62 @@
         <translation>工作区的程序</translation>
     </message>
 </context>
+<context>
+    <name>tesmara::ui::CardDialog</name>
+    <message>
+        <source>写到U盘/CF卡</source>
+        <translation>写到U盘/CF卡</translation>
+    </message>
+    <message>
+        <source>U盘或CF卡上的文件夹</source>
+        <translation>U盘或CF卡上的文件夹</translation>
+    </message>
+    <message>
+        <source>选择…</source>
+        <translation>选择…</translation>
+    </message>
+    <message>
+        <source>程序</source>
+        <translation>程序</translation>
+    </message>
+    <message>
+        <source>机床系统</source>
+        <translation>机床系统</translation>
+    </message>
+    <message>
+        <source>文件夹</source>
+        <translation>文件夹</translation>
+    </message>
+    <message>
+        <source>写入</source>
+        <translation>写入</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>选择U盘或CF卡上的文件夹</source>
+        <translation>选择U盘或CF卡上的文件夹</translation>
+    </message>
+    <message>
+        <source>请先选择U盘或CF卡上的文件夹。</source>
+        <translation>请先选择U盘或CF卡上的文件夹。</translation>
+    </message>
+    <message>
+        <source>无法写入 %1：%2</source>
+        <translation>无法写入 %1：%2</translation>
+    </message>
+    <message>
+        <source>（系统和文件夹没有记住：%1）</source>
+        <translation>（系统和文件夹没有记住：%1）</translation>
+    </message>
+</context>
+<context>
+    <name>tesmara::ui::WorkspaceListWindow</name>
+    <message>
+        <source>写到U盘/CF卡</source>
+        <translation>写到U盘/CF卡</translation>
+    </message>
+</context>
 </TS>

@@ -26,6 +26,7 @@
 
 #include "app/app_state.hpp"
 #include "files/system_text.hpp"
+#include "ui/card_dialog.hpp"
 #include "ui/check_runner.hpp"
 #include "ui/form.hpp"
 #include "ui/machine_profile_window.hpp"
@@ -42,6 +43,7 @@
 #include "ui/tool_table_window.hpp"
 #include "ui/transfer_dialog.hpp"
 #include "ui/translations.hpp"
+#include "ui/workspace_list_dialog.hpp"
 
 namespace tesmara::ui {
 namespace {
@@ -276,6 +278,27 @@ bool shootRun(MainWindow& main, const QDir& folder, const QDir& cases) {
     return ok;
 }
 
+// "写到U盘/CF卡" from the workspace list, written into the pictures' folder.
+bool shootCard(MainWindow& main, const QDir& folder) {
+    main.showWorkspaceList();
+    WorkspaceListWindow* list = main.workspaceList();
+    if (list == nullptr) {
+        return false;
+    }
+    click(*list, "按钮_写到U盘");
+    auto* card = list->findChild<CardDialog*>();
+    if (card == nullptr) {
+        return false;
+    }
+    card->findChild<QLineEdit*>(QStringLiteral("folder"))->setText(folder.path());
+    click(*card, "按钮_写入");
+    const bool ok = save(*card, folder, "card-file");
+    card->close();
+    list->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return ok;
+}
+
 #ifndef _WIN32
 // Until `dialog` has ended its transfer, the control reading what it is sent.
 bool waitForTransfer(TransferDialog& dialog, int control) {
@@ -379,6 +402,7 @@ int shoot(const QDir& folder, const QDir& cases) {
         ok = save(*profile, folder, "machine-profile") && ok;
         profile->close();
     }
+    ok = shootCard(*main, folder) && ok;
 #ifndef _WIN32
     ok = shootTransfers(*main, state, prompts, folder, cases) && ok;
 #endif

@@ -12,6 +12,7 @@
 #include "app/session.hpp"
 #include "files/system_text.hpp"
 #include "program/layout.hpp"
+#include "ui/card_dialog.hpp"
 #include "ui/form.hpp"
 #include "ui/prompts.hpp"
 #include "ui/sheet_actions.hpp"
@@ -100,6 +101,7 @@ WorkspaceListWindow::WorkspaceListWindow(AppState& state, Prompts& prompts, QWid
     buttons->addWidget(button("按钮_工作区工艺单", tr("工艺单"),
                               [this] { writeWorkspaceSheet(m_state, m_prompts, this); }));
     buttons->addWidget(button("按钮_工作区发送", tr("发送到机床"), [this] { sendToMachine(); }));
+    buttons->addWidget(button("按钮_写到U盘", tr("写到U盘/CF卡"), [this] { writeCard(); }));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(tr("按汇出顺序列出本次“多出”加入工作区的主程序："), this));
     layout->addWidget(m_list, 1);
@@ -110,21 +112,37 @@ WorkspaceListWindow::WorkspaceListWindow(AppState& state, Prompts& prompts, QWid
     reload();
 }
 
-// What "汇出" would write goes over the serial line, checked first; the
-// workspace keeps its programs, as sending is no export.
-void WorkspaceListWindow::sendToMachine() {
+// What "汇出" would write, or nothing (told); the workspace keeps its
+// programs, as sending or writing a card is no export.
+std::optional<std::string> WorkspaceListWindow::exportText() {
     if (const std::vector<std::string> errors = readForExport(m_state); !errors.empty()) {
         tellErrors(m_prompts, this, errors);
-        return;
+        return std::nullopt;
     }
     if (!holdsPrograms(m_state.exported)) {
         m_prompts.tell(this, infoCaption(), tr("工作区里还没有程序：先在操作窗口按“多出”。"));
+        return std::nullopt;
+    }
+    return consolidatedFile(m_state.exported.main, m_state.exported.subprograms);
+}
+
+// The export goes over the serial line, checked first.
+void WorkspaceListWindow::sendToMachine() {
+    std::optional<std::string> exported = exportText();
+    if (!exported) {
         return;
     }
-    std::string program = consolidatedFile(m_state.exported.main, m_state.exported.subprograms);
+    std::string program = std::move(*exported);
     const check::CheckOptions options = optionsForText(previewOptions(m_state), program);
     TransferDialog::send(this, m_prompts, m_state.machine.link, options, tr("工作区的程序"),
                          std::move(program));
+}
+
+// The export as the file a control family reads, named by its first O number.
+void WorkspaceListWindow::writeCard() {
+    if (std::optional<std::string> program = exportText()) {
+        (new CardDialog(this, m_prompts, tr("工作区的程序"), std::move(*program)))->show();
+    }
 }
 
 void WorkspaceListWindow::reload() {

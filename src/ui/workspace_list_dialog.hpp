@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <optional>
+#include <string>
 
 #include "app/app_state.hpp"
 #include "workspace/workspace_list.hpp"
@@ -37,6 +38,8 @@ public:
     void undo();
     // "发送到机床": the whole export to the machine.
     void sendToMachine();
+    // "写到U盘/CF卡": the whole export as a file on the control's stick or card.
+    void writeCard();
     bool canUndo() const { return m_before.has_value(); }
 
 signals:
@@ -49,6 +52,7 @@ private:
     // `before`: the list as it was, for "撤销".
     void write(int select, WorkspaceList before);
     int chosen() const;
+    std::optional<std::string> exportText();
     void fillReplacements();
 
     AppState& m_state;
