@@ -1257,4 +1257,27 @@
         <translation>写到U盘/CF卡</translation>
     </message>
 </context>
+<context>
+    <name>tesmara::ui::ToolTableWindow</name>
+    <message>
+        <source>刀尖角 °</source>
+        <translation>刀尖角 °</translation>
+    </message>
+    <message>
+        <source>螺距 mm</source>
+        <translation>螺距 mm</translation>
+    </message>
+    <message>
+        <source>旋向 R/L</source>
+        <translation>旋向 R/L</translation>
+    </message>
+    <message>
+        <source>钻头、中心钻、倒角刀的刀尖全角，例如 118；表单里的刀尖角与它不同时会提醒</source>
+        <translation>钻头、中心钻、倒角刀的刀尖全角，例如 118；表单里的刀尖角与它不同时会提醒</translation>
+    </message>
+    <message>
+        <source>丝锥的旋向：R 右旋（G84），L 左旋（G74）；螺距、旋向与攻丝表单不同时会提醒</source>
+        <translation>丝锥的旋向：R 右旋（G84），L 左旋（G74）；螺距、旋向与攻丝表单不同时会提醒</translation>
+    </message>
+</context>
 </TS>

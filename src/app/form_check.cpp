@@ -326,8 +326,10 @@ std::vector<FieldProblem> checkTexts(const Operation& op, const FieldValues& tex
 }  // namespace
 
 bool isFormWarning(FormCode code) {
-    constexpr FormCode kWarnings[] = {FormCode::SizeBeyondMachine, FormCode::FeedBeyondMachine,
-                                      FormCode::SpeedBeyondMachine, FormCode::FeedZero};
+    constexpr FormCode kWarnings[] = {FormCode::SizeBeyondMachine,   FormCode::FeedBeyondMachine,
+                                      FormCode::SpeedBeyondMachine,  FormCode::FeedZero,
+                                      FormCode::ToolDiameterDiffers, FormCode::ToolAngleDiffers,
+                                      FormCode::ToolPitchDiffers,    FormCode::ToolHandDiffers};
     return std::find(std::begin(kWarnings), std::end(kWarnings), code) != std::end(kWarnings);
 }
 

@@ -39,9 +39,13 @@ enum class FormCode {
     NotAChoice,
     BottomNotBelowLevel,
     WiderThanTool,
+    ToolDiameterDiffers,
+    ToolAngleDiffers,
+    ToolPitchDiffers,
+    ToolHandDiffers,
 };
 
-constexpr int kFormCodeCount = static_cast<int>(FormCode::WiderThanTool) + 1;
+constexpr int kFormCodeCount = static_cast<int>(FormCode::ToolHandDiffers) + 1;
 
 // A warning names a value that may be meant but that no machining centre
 // holds; the program is generated as typed. Every other code is a fault.

@@ -85,6 +85,22 @@ constexpr FormMessage kMessages[] = {
     {FormCode::WiderThanTool, "wider-than-tool", 2, 1,
      "{0} is wider than the tool's cone, {2} ({1}): one plunge cannot cut it",
      "填的是 {0}，比「{2}」{1} 还大：刀具一次插下去倒不出这么大的角，请换大一些的刀"},
+    {FormCode::ToolDiameterDiffers, "tool-diameter-differs", 3, 0,
+     "{0} is not the diameter of T{1} in the tool table, {2}: check the tool",
+     "填的是 {0}，刀具表中 T{1} 的直径是 {2}：请核对刀具"},
+    {FormCode::ToolAngleDiffers, "tool-angle-differs", 3, 0,
+     "{0} degrees is not the point angle of T{1} in the tool table, {2} degrees: the depth is "
+     "worked out with "
+     "the angle typed here",
+     "填的是 {0}°，刀具表中 T{1} 的刀尖角是 {2}°：深度按这里填的角度换算，请核对"},
+    {FormCode::ToolPitchDiffers, "tool-pitch-differs", 3, 0,
+     "{0} is not the pitch of the tap T{1} in the tool table, {2}: the feed is pitch times speed, "
+     "a wrong pitch strips the thread",
+     "填的是 {0}，刀具表中丝锥 T{1} 的螺距是 {2}：进给按 螺距 × 转速，螺距不对会乱牙"},
+    {FormCode::ToolHandDiffers, "tool-hand-differs", 3, 0,
+     "the tap T{1} in the tool table is of hand {2}: G{0} turns it the other way (G84 for R, G74 "
+     "for L)",
+     "刀具表中丝锥 T{1} 的旋向是 {2}：G{0} 转向相反（右旋 R 用 G84，左旋 L 用 G74）"},
 };
 
 // A problem led by its field's name ({0}), and that led by its hole's number.

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "app/form_messages.hpp"
+#include "app/tool_match.hpp"
 #include "ui/form.hpp"
 #include "ui/preview_pane.hpp"
 
@@ -61,7 +62,11 @@ void showFormCheck(QWidget* window, const Operation& op, const FieldValues& text
     };
     std::map<std::string_view, Reasons> reasons;
     FieldProblemItems items;
-    for (const FieldProblem& p : checkForm(op, texts, diameter)) {
+    std::vector<FieldProblem> problems = checkForm(op, texts, diameter);
+    for (FieldProblem& p : toolMismatches(op, texts, tools)) {
+        problems.push_back(std::move(p));
+    }
+    for (const FieldProblem& p : problems) {
         Reasons& r = reasons[p.field];
         r.lines << QString::fromStdString(formProblemMessage(op, p, Language::Chinese));
         r.fault = r.fault || !isFormWarning(p.code);

@@ -19,8 +19,21 @@ namespace {
 
 const QString kSettingsKey = QStringLiteral("toolTable/csv");
 
-// The simulation's shape columns follow the three the checker needs.
-enum Column { kTool, kDiameter, kRegister, kCorner, kFlutes, kStickOut, kHolder, kColumns };
+// The simulation's shape columns follow the three the checker needs, then
+// the hole-making tools' point angle, pitch and hand.
+enum Column {
+    kTool,
+    kDiameter,
+    kRegister,
+    kCorner,
+    kFlutes,
+    kStickOut,
+    kHolder,
+    kPointAngle,
+    kPitch,
+    kHand,
+    kColumns
+};
 
 QString cellText(const QTableWidget& table, int row, int column) {
     const QTableWidgetItem* item = table.item(row, column);
@@ -30,7 +43,8 @@ QString cellText(const QTableWidget& table, int row, int column) {
 // One CSV line per row, so that a problem's line names its row.
 std::string csvOf(const QTableWidget& table) {
     std::string csv =
-        "tool,diameter,radius_register,corner_radius,flute_length,stick_out,holder_diameter\n";
+        "tool,diameter,radius_register,corner_radius,flute_length,stick_out,holder_diameter,"
+        "point_angle,pitch,hand\n";
     for (int row = 0; row < table.rowCount(); ++row) {
         QStringList cells;
         for (int column = 0; column < kColumns; ++column) {
@@ -94,11 +108,16 @@ ToolTableWindow::ToolTableWindow(AppState& state, Prompts& prompts, QWidget* own
     setWindowTitle(tr("刀具表"));
     m_table->setObjectName(QStringLiteral("刀具表格"));
     m_table->setColumnCount(kColumns);
-    m_table->setHorizontalHeaderLabels({tr("刀具号 T"), tr("直径 mm"), tr("半径寄存器 D"),
-                                        tr("圆角半径 mm"), tr("刃长 mm"), tr("伸出长度 mm"),
-                                        tr("刀柄直径 mm")});
+    m_table->setHorizontalHeaderLabels(
+        {tr("刀具号 T"), tr("直径 mm"), tr("半径寄存器 D"), tr("圆角半径 mm"), tr("刃长 mm"),
+         tr("伸出长度 mm"), tr("刀柄直径 mm"), tr("刀尖角 °"), tr("螺距 mm"), tr("旋向 R/L")});
     m_table->horizontalHeaderItem(kCorner)->setToolTip(
         tr("0 为平底刀，直径的一半为球头刀；后四项只用于毛坯模拟，可空着"));
+    m_table->horizontalHeaderItem(kPointAngle)
+        ->setToolTip(
+            tr("钻头、中心钻、倒角刀的刀尖全角，例如 118；表单里的刀尖角与它不同时会提醒"));
+    m_table->horizontalHeaderItem(kHand)->setToolTip(
+        tr("丝锥的旋向：R 右旋（G84），L 左旋（G74）；螺距、旋向与攻丝表单不同时会提醒"));
     m_table->horizontalHeaderItem(kRegister)->setToolTip(
         tr("空着时，半径存放在与刀具号相同的 D 中"));
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
@@ -122,7 +141,7 @@ ToolTableWindow::ToolTableWindow(AppState& state, Prompts& prompts, QWidget* own
     connect(add, &QPushButton::clicked, this, &ToolTableWindow::onAdd);
     connect(remove, &QPushButton::clicked, this, &ToolTableWindow::onRemove);
     connect(apply, &QPushButton::clicked, this, &ToolTableWindow::onApply);
-    resize(720, 300);
+    resize(960, 300);
     useDesktopKeys(this);
 }
 
@@ -148,6 +167,13 @@ void ToolTableWindow::addRow(const check::ToolEntry& e) {
         m_table->setItem(row, kCorner + i,
                          new QTableWidgetItem(shape[i] ? number(*shape[i]) : QString()));
     }
+    m_table->setItem(row, kPointAngle,
+                     new QTableWidgetItem(e.pointAngle ? number(*e.pointAngle) : QString()));
+    m_table->setItem(row, kPitch, new QTableWidgetItem(e.pitch ? number(*e.pitch) : QString()));
+    const QString hand = !e.hand                               ? QString()
+                         : *e.hand == check::ThreadHand::Right ? QStringLiteral("R")
+                                                               : QStringLiteral("L");
+    m_table->setItem(row, kHand, new QTableWidgetItem(hand));
 }
 
 void ToolTableWindow::onAdd() {

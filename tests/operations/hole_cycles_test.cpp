@@ -6,10 +6,12 @@
 #include <fstream>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/form_check.hpp"
 #include "app/form_messages.hpp"
+#include "app/tool_match.hpp"
 #include "cli/cli_run.hpp"
 #include "operations/catalog.hpp"
 
@@ -174,6 +176,56 @@ TEST(HoleCycles, ChamferWiderThanTheToolNamesBothFields) {
     EXPECT_EQ(formProblemLine(op, problems[0], Language::Chinese),
               "字段「倒角直径」：填的是 20，比「刀具直径」16 还大：刀具一次插下去倒不出这么大的角，"
               "请换大一些的刀");
+}
+
+struct ToolMatchCase {
+    std::string_view op;
+    const char* table;
+    std::vector<std::pair<std::string_view, FormCode>> problems;  // field and code
+};
+
+// The tool table's tool against the form's: each difference a warning at the
+// form's field; a tool the table lacks or a value it leaves empty is none.
+TEST(HoleCycles, ToolTableThatDiffersFromTheFormIsAWarningAtTheField) {
+    const ToolMatchCase cases[] = {
+        {"tap", "tool,diameter,pitch,hand\n6,8,1.25,R\n", {}},
+        {"tap", "tool,diameter\n5,8\n", {}},
+        {"tap", "tool,diameter,pitch,hand\n6,8,,\n", {}},
+        {"tap",
+         "tool,diameter,pitch,hand\n6,8,1,L\n",
+         {{"threadPitch", FormCode::ToolPitchDiffers}, {"tapCycle", FormCode::ToolHandDiffers}}},
+        {"drill",
+         "tool,diameter,point_angle\n4,6,135\n",
+         {{"drillDiameter", FormCode::ToolDiameterDiffers},
+          {"pointAngle", FormCode::ToolAngleDiffers}}},
+        {"drill", "tool,diameter,point_angle\n4,8.5,118\n", {}},
+        {"chamfer",
+         "tool,diameter,point_angle\n9,16,82\n",
+         {{"pointAngle", FormCode::ToolAngleDiffers}}},
+    };
+    for (const ToolMatchCase& c : cases) {
+        SCOPED_TRACE(std::string(c.op) + " with " + c.table);
+        const check::ToolTableRead read = check::parseToolTable(c.table);
+        ASSERT_TRUE(read.ok()) << read.error();
+        std::vector<std::pair<std::string_view, FormCode>> problems;
+        for (const FieldProblem& p :
+             toolMismatches(*findOperation(c.op), lastTexts(typicalArgs(c.op)), read.table)) {
+            EXPECT_TRUE(isFormWarning(p.code));
+            problems.emplace_back(p.field, p.code);
+        }
+        EXPECT_EQ(problems, c.problems);
+    }
+    const Operation& tap = *findOperation("tap");
+    const std::vector<FieldProblem> told =
+        toolMismatches(tap, lastTexts(typicalArgs("tap")),
+                       check::parseToolTable("tool,diameter,pitch,hand\n6,8,1,L\n").table);
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(formProblemLine(tap, told[0], Language::Chinese),
+              "字段「螺距」：填的是 1.25，刀具表中丝锥 T6 的螺距是 1：进给按 螺距 × "
+              "转速，螺距不对会乱牙");
+    EXPECT_EQ(formProblemLine(tap, told[1], Language::Chinese),
+              "字段「G84/G74」：刀具表中丝锥 T6 的旋向是 L：G84 转向相反（右旋 R 用 G84，左旋 L 用 "
+              "G74）");
 }
 
 }  // namespace

@@ -82,6 +82,26 @@ TEST_F(ToolTableTest, StoredTableIsThereInTheNextRun) {
     EXPECT_EQ(table->item(0, 3)->text(), "") << "an empty one stays empty";
 }
 
+// The hole tools' columns are kept as typed and shown again in the next run.
+TEST_F(ToolTableTest, PointAnglePitchAndHandAreKept) {
+    start();
+    ToolTableWindow* window = openTable();
+    addRow(window, {"4", "8.5", "", "", "", "", "", "118", "", ""});
+    addRow(window, {"6", "8", "", "", "", "", "", "", "1.25", "r"});
+    click(window, "按钮_确定");
+    EXPECT_TRUE(prompts.messages.empty());
+    DesktopTest::TearDown();
+    start();
+    ASSERT_EQ(state->tools.tools.size(), 2u);
+    EXPECT_EQ(state->tools.tools[0].pointAngle, 118.0);
+    EXPECT_EQ(state->tools.tools[1].pitch, 1.25);
+    EXPECT_EQ(state->tools.tools[1].hand, check::ThreadHand::Right);
+    auto* table = openTable()->findChild<QTableWidget*>(QStringLiteral("刀具表格"));
+    EXPECT_EQ(table->item(0, 7)->text(), "118");
+    EXPECT_EQ(table->item(1, 8)->text(), "1.25");
+    EXPECT_EQ(table->item(1, 9)->text(), "R");
+}
+
 TEST_F(ToolTableTest, WrongRowIsNamedAndNothingIsStored) {
     start();
     ToolTableWindow* window = openTable();

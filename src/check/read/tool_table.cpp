@@ -30,28 +30,53 @@ constexpr TextRow<ToolTableProblem> kProblemTexts[] = {
      "D{0} 已经存放刀具 T{1} 的半径"},
     {ToolTableProblem::UnknownColumn,
      "column '{0}' is none of radius_register, corner_radius, flute_length, stick_out, "
-     "holder_diameter (each once)",
-     "列“{0}”不是 radius_register、corner_radius、flute_length、stick_out、holder_diameter "
-     "之一（每列只能出现一次）"},
+     "holder_diameter, point_angle, pitch, hand (each once)",
+     "列“{0}”不是 radius_register、corner_radius、flute_length、stick_out、holder_diameter、"
+     "point_angle、pitch、hand 之一（每列只能出现一次）"},
     {ToolTableProblem::BadLength, "{2} '{0}' is not a length of 0 or more",
      "{2}“{0}”不是大于或等于 0 的数"},
     {ToolTableProblem::BadCornerRadius, "corner_radius '{0}' is larger than half the diameter",
      "刀尖圆角半径 corner_radius“{0}”大于直径的一半"},
+    {ToolTableProblem::BadPointAngle, "point_angle '{0}' is not an angle between 0 and 180",
+     "刀尖角 point_angle“{0}”不是 0 到 180 之间的角度"},
+    {ToolTableProblem::BadPitch, "pitch '{0}' is not a length above 0",
+     "螺距 pitch“{0}”不是大于 0 的数"},
+    {ToolTableProblem::BadHand, "hand '{0}' is none of R (right) and L (left)",
+     "旋向 hand“{0}”只能是 R（右旋）或 L（左旋）"},
 };
 
 static_assert(rowsIndexedByKey(kProblemTexts,
-                               static_cast<std::size_t>(ToolTableProblem::BadCornerRadius) + 1),
+                               static_cast<std::size_t>(ToolTableProblem::BadHand) + 1),
               "one row per problem, indexed by it");
 
 constexpr int kMaxNumber = 9999;
 
 // The optional columns after tool,diameter, in the order a written table has them.
-constexpr std::string_view kOptional[] = {"radius_register", "corner_radius", "flute_length",
-                                          "stick_out", "holder_diameter"};
+constexpr std::string_view kOptional[] = {
+    "radius_register", "corner_radius", "flute_length", "stick_out",
+    "holder_diameter", "point_angle",   "pitch",        "hand"};
+constexpr std::size_t kPointAngle = 5;
+constexpr std::size_t kPitch = 6;
+constexpr std::size_t kHand = 7;
 
-std::optional<double> ToolEntry::*const kLengths[] = {nullptr, &ToolEntry::cornerRadius,
-                                                      &ToolEntry::fluteLength, &ToolEntry::stickOut,
-                                                      &ToolEntry::holderDiameter};
+std::optional<double> ToolEntry::*const kLengths[] = {nullptr,
+                                                      &ToolEntry::cornerRadius,
+                                                      &ToolEntry::fluteLength,
+                                                      &ToolEntry::stickOut,
+                                                      &ToolEntry::holderDiameter,
+                                                      &ToolEntry::pointAngle,
+                                                      &ToolEntry::pitch};
+
+// R or L in either case, or the Chinese 右 or 左.
+std::optional<ThreadHand> readHand(std::string_view text) {
+    if (text == "R" || text == "r" || text == "右") {
+        return ThreadHand::Right;
+    }
+    if (text == "L" || text == "l" || text == "左") {
+        return ThreadHand::Left;
+    }
+    return std::nullopt;
+}
 
 bool parseWhole(std::string_view text, int& value) {
     const std::optional<int> read = wholeNumber<int>(text);
@@ -78,8 +103,19 @@ ToolTableProblem readOptional(std::string_view text, std::size_t column, ToolEnt
     if (text.empty()) {
         return ToolTableProblem::None;
     }
+    if (column == kHand) {
+        e.hand = readHand(text);
+        return e.hand ? ToolTableProblem::None : ToolTableProblem::BadHand;
+    }
     double value = 0.0;
-    if (!parseLength(text, value) || value < 0.0) {
+    const bool number = parseLength(text, value);
+    if (column == kPointAngle && !(number && value > 0.0 && value < 180.0)) {
+        return ToolTableProblem::BadPointAngle;
+    }
+    if (column == kPitch && !(number && value > 0.0)) {
+        return ToolTableProblem::BadPitch;
+    }
+    if (!number || value < 0.0) {
         return ToolTableProblem::BadLength;
     }
     e.*kLengths[column] = value;
@@ -223,13 +259,21 @@ std::string_view problemTemplate(ToolTableProblem problem, Language language) {
 }
 
 std::string toolTableCsv(const ToolTable& table) {
-    // Tables without the simulation's columns are written as before, for older readers.
-    const bool shapes = std::any_of(table.tools.begin(), table.tools.end(), [](const ToolEntry& e) {
-        return e.cornerRadius || e.fluteLength || e.stickOut || e.holderDiameter;
-    });
+    // Tables without the simulation's or the hole tools' columns are written
+    // as before, for older readers.
+    const auto any = [&table](auto has) {
+        return std::any_of(table.tools.begin(), table.tools.end(), has);
+    };
+    const bool holes =
+        any([](const ToolEntry& e) { return e.pointAngle || e.pitch || e.hand.has_value(); });
+    const bool shapes =
+        holes || any([](const ToolEntry& e) {
+            return e.cornerRadius || e.fluteLength || e.stickOut || e.holderDiameter;
+        });
     std::string out = shapes ? "tool,diameter,radius_register,corner_radius,flute_length,"
-                               "stick_out,holder_diameter\n"
-                             : "tool,diameter,radius_register\n";
+                               "stick_out,holder_diameter"
+                             : "tool,diameter,radius_register";
+    out += holes ? ",point_angle,pitch,hand\n" : "\n";
     const auto length = [](std::optional<double> v) {
         return v ? formatShort(*v, 4) : std::string();
     };
@@ -239,6 +283,10 @@ std::string toolTableCsv(const ToolTable& table) {
         if (shapes) {
             out += "," + length(e.cornerRadius) + "," + length(e.fluteLength) + "," +
                    length(e.stickOut) + "," + length(e.holderDiameter);
+        }
+        if (holes) {
+            const std::string_view hand = !e.hand ? "" : *e.hand == ThreadHand::Right ? "R" : "L";
+            out += "," + length(e.pointAngle) + "," + length(e.pitch) + "," + std::string(hand);
         }
         out += "\n";
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,6 +9,9 @@
 #include "program/language.hpp"
 
 namespace tesmara::check {
+
+// The way a tap's thread turns.
+enum class ThreadHand : std::uint8_t { Right, Left };
 
 // One tool the operator keeps: its diameter, and the offset register D that
 // holds its radius (0: the register of the tool's own number).
@@ -21,6 +25,11 @@ struct ToolEntry {
     std::optional<double> fluteLength{};
     std::optional<double> stickOut{};  // from the holder to the tip
     std::optional<double> holderDiameter{};
+    // For the hole-making windows: a drill's, centre drill's or chamfer
+    // tool's included point angle (degrees), a tap's pitch and hand.
+    std::optional<double> pointAngle{};
+    std::optional<double> pitch{};
+    std::optional<ThreadHand> hand{};
 };
 
 struct ToolTable {
@@ -45,11 +54,15 @@ enum class ToolTableProblem {
     UnknownColumn,    // a header cell past tool,diameter that is none of the optional columns
     BadLength,        // an optional length that is not 0 or more; `column` names it
     BadCornerRadius,  // larger than half the diameter
+    BadPointAngle,    // not strictly between 0 and 180 degrees
+    BadPitch,         // not a length above 0
+    BadHand,          // none of R and L
 };
 
 // A table read from CSV text: the header `tool,diameter`, then any of
 // `radius_register`, `corner_radius`, `flute_length`, `stick_out`,
-// `holder_diameter`, then one row per tool. Reading stops at the first problem.
+// `holder_diameter`, `point_angle`, `pitch`, `hand` (R or L), then one row
+// per tool. Reading stops at the first problem.
 struct ToolTableRead {
     ToolTable table;
     ToolTableProblem problem = ToolTableProblem::None;
@@ -70,7 +83,8 @@ std::string_view problemTemplate(ToolTableProblem problem, Language language);
 
 ToolTableRead parseToolTable(std::string_view csv);
 
-// The same CSV, as the desktop program keeps the table.
+// The same CSV, as the desktop program keeps the table: with only the columns
+// older versions read where the tools need no more.
 std::string toolTableCsv(const ToolTable& table);
 
 }  // namespace tesmara::check

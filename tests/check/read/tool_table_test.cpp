@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "check/read/tool_table.hpp"
 
@@ -65,6 +66,34 @@ TEST(ToolTable, TypedZeroStaysZeroAndEmptyStaysEmpty) {
               "holder_diameter\n3,10,,0,,0,\n");
 }
 
+// A drill's point angle, a tap's pitch and hand: read in any order, written
+// back only where a tool has one, so an older table is written as before.
+TEST(ToolTable, HoleToolColumnsReadBackAndLeaveOlderTablesAsTheyWere) {
+    const ToolTableRead read = parseToolTable(
+        "tool,diameter,hand,pitch,point_angle\n5,6.8,,,118\n6,8,R,1.25,\n7,10,l,1.5,\n8,3,右,,\n");
+    ASSERT_EQ(read.error(), "");
+    const std::vector<ToolEntry>& t = read.table.tools;
+    EXPECT_EQ(t[0].pointAngle, 118.0);
+    EXPECT_EQ(t[0].pitch, std::nullopt);
+    EXPECT_EQ(t[0].hand, std::nullopt);
+    EXPECT_EQ(t[1].pitch, 1.25);
+    EXPECT_EQ(t[1].hand, ThreadHand::Right);
+    EXPECT_EQ(t[2].hand, ThreadHand::Left);
+    EXPECT_EQ(t[3].hand, ThreadHand::Right);
+    EXPECT_EQ(toolTableCsv(read.table),
+              "tool,diameter,radius_register,corner_radius,flute_length,stick_out,"
+              "holder_diameter,point_angle,pitch,hand\n5,6.8,,,,,,118,,\n6,8,,,,,,,1.25,R\n"
+              "7,10,,,,,,,1.5,L\n8,3,,,,,,,,R\n");
+    const ToolTableRead back = parseToolTable(toolTableCsv(read.table));
+    ASSERT_EQ(back.error(), "");
+    EXPECT_EQ(back.table.tools[2].pitch, 1.5);
+    EXPECT_EQ(back.table.tools[2].hand, ThreadHand::Left);
+    const char* older =
+        "tool,diameter,radius_register,corner_radius,flute_length,stick_out,"
+        "holder_diameter\n3,10,,1,25,40,32\n";
+    EXPECT_EQ(toolTableCsv(parseToolTable(older).table), older);
+}
+
 struct BadCase {
     const char* csv;
     const char* error;  // the start of the message, which names the line
@@ -87,6 +116,10 @@ TEST(ToolTable, RefusesWhatItCannotReadNamingTheLine) {
         {"tool,diameter,stick_out,stick_out\n", "line 1: column 'stick_out'"},
         {"tool,diameter,flute_length\n3,10,-1\n", "line 2: flute_length '-1' is not a length"},
         {"tool,diameter,corner_radius\n3,10,6\n", "line 2: corner_radius '6' is larger"},
+        {"tool,diameter,point_angle\n3,10,180\n", "line 2: point_angle '180' is not an angle"},
+        {"tool,diameter,point_angle\n3,10,0\n", "line 2: point_angle '0' is not an angle"},
+        {"tool,diameter,pitch\n3,10,0\n", "line 2: pitch '0' is not a length above 0"},
+        {"tool,diameter,hand\n3,10,RH\n", "line 2: hand 'RH' is none of R (right) and L"},
         // A cell is echoed with its control characters escaped, never raw.
         {"tool,diameter\n3,\x1b[2J\n", "line 2: diameter '\\x1B[2J' is not"},
         {"tool,diameter,\x1b]0;x\a\n", "line 1: column '\\x1B]0;x\\x07' is none of"},
