@@ -25,7 +25,9 @@ namespace tesmara::ui {
 
 namespace {
 
-constexpr int kMeasurementsHeight = 52;
+// Lines of text the list of measurements and faults shows before it scrolls:
+// a summary and a few faults, each of which may wrap to a second line.
+constexpr int kMeasurementLines = 6;
 constexpr QColor kFailColour{190, 0, 0};
 constexpr QColor kPassColour{0, 120, 40};
 // The holder drawn above a cutter of the table, in cutter diameters.
@@ -60,7 +62,8 @@ RunPanel::RunPanel(QWidget* parent, PathView* path)
     page->addWidget(m_measurements);
     m_measurements->setObjectName(QStringLiteral("测量结果"));
     m_measurements->setWordWrap(true);
-    m_measurements->setFixedHeight(kMeasurementsHeight);
+    m_measurements->setFixedHeight(m_measurements->fontMetrics().lineSpacing() * kMeasurementLines +
+                                   2 * m_measurements->frameWidth());
     m_measurements->setSelectionMode(QAbstractItemView::NoSelection);
     connect(m_measurements, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { runToFault(m_measurements->row(item)); });

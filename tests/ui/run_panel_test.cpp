@@ -226,8 +226,9 @@ TEST_F(RunPanelTest, RunToTheChosenLineAndToTheError) {
     EXPECT_EQ(bar->timeline()->lineAt(bar->position()), 5);
 }
 
-// A rapid through the stock: listed first with its line, marked on the part,
-// and a click on it runs the timeline to its block and chooses its line.
+// A rapid through the stock: listed first with its line where several fit,
+// marked on the part, and a click on it runs the timeline to its block and
+// chooses its line.
 TEST_F(RunPanelTest, AFaultIsListedMarkedAndRunTo) {
     PreviewPane pane(nullptr);
     const std::string text =
@@ -245,6 +246,9 @@ TEST_F(RunPanelTest, AFaultIsListedMarkedAndRunTo) {
     EXPECT_TRUE(fault->text().startsWith(QStringLiteral("✖ 1. 第 5 行：")))
         << fault->text().toStdString();
     EXPECT_TRUE(fault->text().contains(QStringLiteral("快速移动切到了材料")));
+    // Room under the part for five lines of text: the summary and two faults
+    // that wrap, not one line beside the summary.
+    EXPECT_GE(run->measurements()->height(), 5 * run->measurements()->fontMetrics().lineSpacing());
     ASSERT_EQ(run->partView()->marks().size(), 1U);
     EXPECT_NEAR(run->partView()->marks()[0].z, -2.0, 0.01);
     run->timelineBar()->setPosition(0);
