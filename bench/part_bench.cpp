@@ -7,8 +7,8 @@
 #include <memory>
 #include <random>
 
-#include "app/move_tape.hpp"
-#include "app/timeline.hpp"
+#include "playback/move_tape.hpp"
+#include "playback/timeline.hpp"
 #include "render/part_render.hpp"
 
 namespace tesmara {
@@ -87,7 +87,8 @@ std::unique_ptr<Run> millionBlocks() {
             run->timeline.modes(modes, place);
         }
         move.end = {static_cast<double>(k % 100), 0.0, -1.0};
-        run->moves.move(move, place);
+        run->moves.programmed().move(move, place);
+        run->moves.centre().move(move, place);
     }
     run->timeline.end(check::EndReason::Ended, 1'000'000);
     return run;

@@ -4,7 +4,8 @@
 
 #include <random>
 
-#include "app/part_history.hpp"
+#include "playback/part_history.hpp"
+#include "playback/run_recording.hpp"
 
 namespace tesmara {
 namespace {
@@ -12,7 +13,7 @@ namespace {
 // A Ø2 tool engraves a 100 × 100 mm plate in short strokes, a layer of
 // 0.01 mm deeper every 10 000 strokes: a million blocks of one move each.
 std::shared_ptr<const MoveTape> engraving() {
-    MoveTape tape;
+    auto tape = std::make_shared<MoveTape>();
     check::Segment s;
     s.kind = check::MoveKind::Feed;
     s.tool = 1;
@@ -22,9 +23,15 @@ std::shared_ptr<const MoveTape> engraving() {
         const double y = static_cast<double>((k / 100) % 100);
         s.start = {x, y, z};
         s.end = {x + 1.0, y, z};
-        tape.add(s, k);
+        tape->add(s, {0, 1, k, 0});
     }
-    return std::make_shared<const MoveTape>(std::move(tape));
+    return tape;
+}
+
+sim::SimOptions window() {
+    sim::SimOptions options;
+    options.maxCells = RunRecording::kPartCells;
+    return options;
 }
 
 check::ToolTable twoMm() {
@@ -35,13 +42,13 @@ check::ToolTable twoMm() {
 
 const std::shared_ptr<const PartHistory>& history() {
     static const std::shared_ptr<const PartHistory> built =
-        PartHistory::build(engraving(), twoMm(), {}, nullptr);
+        PartHistory::build(engraving(), twoMm(), window(), {}, nullptr);
     return built;
 }
 
 void cutMillionBlocks(benchmark::State& state) {
     for (auto _ : state) {
-        benchmark::DoNotOptimize(PartHistory::build(engraving(), twoMm(), {}, nullptr));
+        benchmark::DoNotOptimize(PartHistory::build(engraving(), twoMm(), window(), {}, nullptr));
     }
 }
 BENCHMARK(cutMillionBlocks)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -15,7 +15,7 @@
 #include <memory>
 
 #include "app/session.hpp"
-#include "app/slot_run.hpp"
+#include "playback/run_recording.hpp"
 #include "render/part_render.hpp"
 #include "ui/background_work.hpp"
 #include "ui/form.hpp"

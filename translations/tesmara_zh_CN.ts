@@ -892,6 +892,21 @@
     </message>
 </context>
 <context>
+    <name>tesmara::ui::RunPanel</name>
+    <message>
+        <source>✖ %1. %2：%3</source>
+        <translation>✖ %1. %2：%3</translation>
+    </message>
+    <message>
+        <source>单击：运行到这一段，并选中这一行</source>
+        <translation>单击：运行到这一段，并选中这一行</translation>
+    </message>
+    <message>
+        <source>注：%1</source>
+        <translation>注：%1</translation>
+    </message>
+</context>
+<context>
     <name>CaptionNotes</name>
     <message>
         <source>76：精镗，孔底主轴定向停止、刀尖让开 Q 后快速退出，不划伤孔壁（G76）；86：孔底主轴停止后快速退出（G86）；89：孔底暂停后进给退出（G89）</source>

@@ -52,58 +52,59 @@ double number(const FieldValues& fields, std::string_view name) {
     return finiteNumber(text, PlusSign::Taken).value_or(0.0);
 }
 
-sim::FormFeature featureOf(std::string_view id, const FieldValues& f) {
+// The number a field names, 0 when the operation names no field for it.
+double sizeOf(const FieldValues& f, std::string_view field) {
+    return field.empty() ? 0.0 : number(f, field);
+}
+
+sim::FeatureKind kindOf(Makes makes) {
+    switch (makes) {
+        case Makes::Groove:
+            return sim::FeatureKind::Groove;
+        case Makes::Face:
+            return sim::FeatureKind::Face;
+        case Makes::Thread:
+            return sim::FeatureKind::Thread;
+        case Makes::Taper:
+            return sim::FeatureKind::Taper;
+        case Makes::Hole:
+            break;
+    }
+    return sim::FeatureKind::Hole;
+}
+
+// The feature an operation declares it makes, its sizes read off the fields.
+sim::FormFeature featureOf(const FeatureFields& made, const FieldValues& f) {
     sim::FormFeature feature;
-    feature.x = number(f, "coordX");
-    feature.y = number(f, "coordY");
-    feature.depth = number(f, "finalDepth");
-    feature.stepDown = number(f, "depthPerCut");
-    feature.startDepth = number(f, "startDepth");
-    if (id == "circle-hole" || id == "multi-hole") {
-        feature.diameter = number(f, id == "circle-hole" ? "circleDiameter" : "holeDiameter");
-    } else if (id == "ring-groove" || id == "multi-ring-groove") {
-        feature.kind = sim::FeatureKind::Groove;
-        feature.innerDiameter = number(f, "grooveInnerDiameter");
-        feature.outerDiameter = number(f, "grooveOuterDiameter");
-        feature.toolDiameter = number(f, "toolDiameter");
-    } else if (id == "thread" || id == "multi-thread") {
-        feature.kind = sim::FeatureKind::Thread;
-        feature.diameter = number(f, "threadMajorDiameter");
-        feature.toolDiameter = 2 * number(f, "toolRadius");
-        feature.planeHeight = number(f, "planeHeight");
-        feature.pitch = number(f, "threadPitch");
-    } else if (id == "angled-hole" || id == "multi-angled") {
-        feature.kind = sim::FeatureKind::AngledHole;
-        feature.diameter = number(f, "mouthDiameter");
-        feature.angle = number(f, "angle");
-    } else if (id == "face") {
-        // The template faces one pass along X from X0 to X100 at Y0.
-        feature.kind = sim::FeatureKind::Face;
-        feature.length = 100.0;
-    } else if (f.contains("chamferDiameter")) {
-        // A chamfer: the tool's tip goes down until its cone is as wide as
-        // asked; the simulation cuts with the tool's cylinder, so the hole
-        // it leaves is the tool's diameter to the tip's depth.
-        const double halfAngle = number(f, "pointAngle") / 2 * std::numbers::pi / 180;
-        feature.diameter = number(f, "drillDiameter");
-        feature.toolDiameter = feature.diameter;
-        feature.depth = halfAngle > 0 ? number(f, "chamferDiameter") / 2 / std::tan(halfAngle) : 0;
-    } else if (f.contains("holeDepth")) {
-        // A hole-making cycle: the tool's diameter, down to the tip, the
-        // depth typed to the full diameter turned as the control turns it.
-        const double radius = number(f, "drillDiameter") / 2;
-        const double halfAngle = number(f, "pointAngle") / 2 * std::numbers::pi / 180;
-        feature.diameter = 2 * radius;
-        feature.toolDiameter = feature.diameter;
-        feature.depth = number(f, "holeDepth");
-        if (number(f, "depthToFullDiameter") == 1 && halfAngle > 0) {
-            feature.depth += radius / std::tan(halfAngle);
-        }
-    } else if (id == "long-face") {
-        feature.kind = sim::FeatureKind::LongFace;
-        feature.length = number(f, "workpieceLength");
-        feature.yFrom = number(f, "stepOver");
-        feature.yTo = feature.yFrom * std::max(1.0, number(f, "passCount"));
+    feature.kind = kindOf(made.makes);
+    feature.x = number(f, kCoordX);
+    feature.y = number(f, kCoordY);
+    feature.diameter = sizeOf(f, made.diameter);
+    feature.depth = sizeOf(f, made.depth);
+    // A pointed tool's depth given where its point is a width wide, turned
+    // to the tip's as the control turns it.
+    const double halfAngle = sizeOf(f, made.pointAngle) / 2 * std::numbers::pi / 180;
+    const double pointWidth =
+        sizeOf(f, made.toFullDiameter) == 1 ? feature.diameter : sizeOf(f, made.pointWidth);
+    if (halfAngle > 0) {
+        feature.depth += pointWidth / 2 / std::tan(halfAngle);
+    }
+    feature.stepDown = sizeOf(f, made.stepDown);
+    feature.startDepth = sizeOf(f, made.startDepth);
+    feature.innerDiameter = sizeOf(f, made.innerDiameter);
+    feature.outerDiameter = sizeOf(f, made.outerDiameter);
+    feature.angle = sizeOf(f, made.angle);
+    feature.toolDiameter =
+        made.toolRadius.empty() ? sizeOf(f, made.toolDiameter) : 2 * sizeOf(f, made.toolRadius);
+    feature.planeHeight = sizeOf(f, made.planeHeight);
+    feature.pitch = sizeOf(f, made.pitch);
+    feature.length = made.fixedLength > 0 ? made.fixedLength : sizeOf(f, made.length);
+    feature.yFrom = feature.y;
+    feature.yTo = feature.y;
+    if (!made.passStep.empty()) {
+        feature.passes = true;
+        feature.yFrom = sizeOf(f, made.passStep);
+        feature.yTo = feature.yFrom * std::max(1.0, sizeOf(f, made.passCount));
     }
     return feature;
 }
@@ -130,16 +131,19 @@ void measureAtOrigins(const sim::HeightField& field, const std::vector<check::Po
 
 FormIntent formIntent(const Operation& op, const FieldValues& fields, std::span<const Hole> holes) {
     FormIntent intent;
+    if (op.makes == nullptr) {
+        return intent;
+    }
     intent.features.reserve(holes.size() + 1);
     if (op.multiHole == nullptr) {
-        intent.features.push_back(featureOf(op.id, fields));
+        intent.features.push_back(featureOf(*op.makes, fields));
     }
     FieldValues merged = fields;  // each hole writes all its fields over the last one's
     for (const Hole& hole : holes) {
         hole.eachText([&merged](std::string_view name, std::string_view text) {
             setFieldText(merged, name, text);
         });
-        intent.features.push_back(featureOf(op.id, merged));
+        intent.features.push_back(featureOf(*op.makes, merged));
     }
     for (const sim::FormFeature& f : intent.features) {
         intent.toolDiameter = std::max(intent.toolDiameter, f.toolDiameter);
@@ -182,6 +186,15 @@ CuttingTool cuttingTool(std::optional<int> firstFeedTool, const check::ToolTable
     }
     const auto shape = sim::toolShape(tools, *firstFeedTool);
     return {*firstFeedTool, shape ? shape->diameter : standInDiameter};
+}
+
+std::optional<sim::ToolShape> formTool(const FormIntent& form) {
+    if (form.toolDiameter <= 0) {
+        return std::nullopt;
+    }
+    sim::ToolShape tool;
+    tool.diameter = form.toolDiameter;
+    return tool;
 }
 
 sim::MoveSource listSource(const sim::MoveList& moves, const sim::SimOptions& options) {

@@ -25,6 +25,10 @@ struct FormIntent {
 
 FormIntent formIntent(const Operation& op, const FieldValues& fields, std::span<const Hole> holes);
 
+// The tool that stands in for one the table lacks: the form's, when it names
+// one; none leaves the simulation's nominal tool.
+std::optional<sim::ToolShape> formTool(const FormIntent& form);
+
 // A form's intent shared by its copies and worked out once, by the first
 // that asks for it: a hundred thousand holes take tens of milliseconds,
 // which "生成程序" leaves to the check beside the window. Several threads

@@ -39,14 +39,14 @@ void closeWindow(AppState& state, const Operation& op);
 const std::string& generate(AppState& state, const Operation& op, FieldValues& fields, bool header,
                             bool trailer);
 
-struct SlotRun;
+struct RunRecording;
 
 struct SlotCheck {
     check::CheckResult result;
     int slotLines = 0;      // lines of the program slot; later ones are the called subprogram's
     CycleTime machineTime;  // on the operator's machine profile
-    std::shared_ptr<const SlotRun> run;  // the timeline and the moves; null when not played
-    bool tooLarge = false;               // memory ran out: the program was too large to check
+    std::shared_ptr<const RunRecording> run;  // the timeline and the moves; null when not played
+    bool tooLarge = false;                    // memory ran out: the program was too large to check
 };
 
 // The text the preview checks: the program slot followed by the subprogram

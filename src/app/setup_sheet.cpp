@@ -13,7 +13,9 @@
 #include "check/text/format.hpp"
 #include "check/text/messages.hpp"
 #include "machine/cycle_time_text.hpp"
+#include "render/part_field.hpp"
 #include "render/part_render.hpp"
+#include "sim/report.hpp"
 #include "sim/simulation.hpp"
 
 namespace tesmara {
@@ -182,17 +184,8 @@ std::optional<double> safeHeightOf(const check::CheckResult& result,
 
 // The part as the pane first shows it, at the sheet's picture size.
 SheetPicture partPicture(const sim::HeightField& field) {
-    const render::HeightField shape{
-        static_cast<int>(field.columns()),
-        static_cast<int>(field.rows()),
-        field.cell(),
-        field.xOf(0),
-        field.yOf(0),
-        {field.rowData(0), static_cast<std::size_t>(field.columns() * field.rows())},
-        field.top(),
-        field.bottom()};
     render::PartRenderer renderer;
-    renderer.setField(shape);
+    renderer.setField(render::viewOf(field));
     const render::Camera camera;
     render::Picture picture;
     renderer.render(camera, kPictureWidth, kPictureHeight, picture);
@@ -212,10 +205,7 @@ SheetPicture partPicture(const sim::HeightField& field) {
 // (a larger part is cut on coarser cells rather than left out).
 std::optional<sim::SimOutcome> cutPart(const sim::MoveList& moves, const FormIntent& form,
                                        sim::SimOptions& options) {
-    if (form.toolDiameter > 0) {
-        options.defaultTool = sim::ToolShape{};
-        options.defaultTool->diameter = form.toolDiameter;
-    }
+    options.defaultTool = formTool(form);
     sim::SimOutcome outcome = sim::simulate(moves, options);
     if (outcome.status == sim::SimStatus::TooManyCells) {
         if (const auto plan = sim::planStock(moves, options)) {
@@ -235,11 +225,19 @@ std::optional<sim::SimOutcome> cutPart(const sim::MoveList& moves, const FormInt
 void addPart(const sim::MoveList& moves, const check::CheckResult& result, const FormIntent& form,
              SetupSheet& sheet) {
     sim::SimOptions options;
-    const std::optional<sim::SimOutcome> outcome = cutPart(moves, form, options);
+    std::optional<sim::SimOutcome> outcome = cutPart(moves, form, options);
     if (!outcome) {
         return;
     }
     sheet.part = partPicture(outcome->field);
+    for (const sim::Fault& f : outcome->faults) {
+        sheet.partNotes.push_back(sim::faultLineText(f, Language::Chinese));
+    }
+    sheet.partFaults = outcome->faults;
+    for (const int tool : outcome->nominalTools) {
+        sheet.partNotes.push_back(
+            sim::nominalToolText(tool, outcome->nominalDiameter, Language::Chinese));
+    }
     sim::SimReport report;
     const sim::MoveSource source = listSource(moves, options);
     measurePart(outcome->field, form, result.summary.localOrigins,
@@ -264,6 +262,7 @@ void addPart(const sim::MoveList& moves, const check::CheckResult& result, const
     if (auto fewer = measuredFewerText(form, report, kMostMeasured)) {
         sheet.partNotes.push_back(std::move(*fewer));
     }
+    sheet.partField = std::make_shared<const sim::HeightField>(std::move(outcome->field));
 }
 
 }  // namespace
@@ -274,22 +273,46 @@ SetupSheet buildSetupSheet(const SheetRequest& request) {
     sheet.date = request.date;
     sheet.machineSource = request.machineSource;
     const check::CompiledText compiled = check::compileText(request.text);
-    CycleTimer timer(request.machine);
+    const check::CheckOptions options = optionsForText(request.options, request.text);
+    check::ToolTable centreTools = request.options.tools;
     sim::MoveList moves;
-    moves.tools = request.options.tools;
-    sim::MoveRecorder recorder(moves);
-    // The cycle time follows the tool centre, as the part is cut.
-    sim::Tee centreListeners({&recorder, &timer});
-    check::ToolCentre centre(request.options.tools, centreListeners);
-    ModesFacts facts;
-    check::MoveSink* const listeners[] = {&centre, &facts};
-    check::run(compiled, optionsForText(request.options, request.text), sheet.result, listeners);
-    sheet.workOffset = facts.workOffsets();
+    CycleTime time;
+    std::optional<ModesFacts> facts;
+    const auto run = [&] {
+        CycleTimer timer(request.machine);
+        moves = sim::MoveList{};
+        moves.tools = request.options.tools;
+        sim::MoveRecorder recorder(moves);
+        // The cycle time follows the tool centre, as the part is cut.
+        sim::Tee centreListeners({&recorder, &timer});
+        check::ToolCentre centre(centreTools, centreListeners);
+        facts.emplace();
+        check::MoveSink* const listeners[] = {&centre, &*facts};
+        sheet.result = check::CheckResult{};
+        check::run(compiled, options, sheet.result, listeners);
+        time = timer.time();
+    };
+    run();
+    // A tool the table lacks is the stand-in for its offsets as for the cut:
+    // run again with the tool centre worked out on it; the check still tells
+    // what the operator's table lacks.
+    std::vector<int> used;
+    for (const sim::SimMove& m : moves.moves) {
+        if (used.empty() || used.back() != m.segment.tool) {
+            used.push_back(m.segment.tool);
+        }
+    }
+    if (const auto completed = sim::withStandIns(
+            request.options.tools, used, sim::standInTool(formTool(request.form.intent())))) {
+        centreTools = *completed;
+        run();
+    }
+    sheet.workOffset = facts->workOffsets();
     sheet.safeHeight = safeHeightOf(sheet.result, request.options);
     sheet.programs = programsOf(compiled, sheet.result);
-    sheet.tools = toolsOf(sheet.result, facts);
+    sheet.tools = toolsOf(sheet.result, *facts);
     sheet.holes = holesOf(sheet.result);
-    sheet.time = knownCycleTime(sheet.result, timer.time());
+    sheet.time = knownCycleTime(sheet.result, time);
     sheet.feedTimeAtF = sheet.result.summary.cycleSeconds;
     addPart(moves, sheet.result, request.form.intent(), sheet);
     for (const check::Diagnostic& d : sheet.result.diagnostics) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -75,7 +76,10 @@ struct SetupSheet {
     // Filled from the stock simulation when there is one.
     std::optional<SheetPicture> part;
     std::vector<SheetMeasurement> measurements;
-    std::vector<std::string> partNotes;  // a gouge, a tool other than the form's, why no part
+    std::vector<std::string>
+        partNotes;  // faults, a gouge, a tool other than the form's, why no part
+    std::vector<sim::Fault> partFaults;                 // what the cut did to the material
+    std::shared_ptr<const sim::HeightField> partField;  // the part as cut
 };
 
 struct SheetRequest {

@@ -5,6 +5,7 @@
 #include "base/number_read.hpp"
 #include "check/report.hpp"
 #include "cli/cli.hpp"
+#include "cli/png.hpp"
 #include "cli/simulate.hpp"
 #include "cli/variables_report.hpp"
 #include "sim/export.hpp"
@@ -34,16 +35,34 @@ bool parseNumbers(std::string_view text, std::span<double> values) {
 }
 
 std::string validFormat(std::string_view output) {
-    return endsWithIgnoringCase(output, ".png") || endsWithIgnoringCase(output, ".stl")
-               ? ""
-               : "-o names the part: it ends in .png or .stl";
+    if (endsWithIgnoringCase(output, ".png")) {
+        return pngSupported() ? "" : "this build writes no PNG: -o names an .stl file";
+    }
+    return endsWithIgnoringCase(output, ".stl") ? "" : "-o names the part: it ends in .png or .stl";
+}
+
+// Each place measured, with its quantities after each other.
+std::vector<PartLabel> partLabels(const sim::SimReport& report) {
+    std::vector<PartLabel> labels;
+    std::size_t feature = 0;
+    for (const sim::Measurement& m : report.measurements) {
+        const MeasurementWords words = measurementWords(m);
+        const std::string text = words.quantity + " " + words.measured;
+        if (labels.empty() || m.feature != feature) {
+            const check::Point3 at = measuredPlace(report, m);
+            labels.push_back({at.x, at.y, text});
+            feature = m.feature;
+        } else {
+            labels.back().text += "，" + text;
+        }
+    }
+    return labels;
 }
 
 double sectionY(const sim::SimReport& report) {
     if (!report.features.empty()) {
-        return report.features.front().kind == sim::FeatureKind::LongFace
-                   ? (report.features.front().yFrom + report.features.front().yTo) / 2
-                   : report.features.front().y;
+        const sim::FormFeature& f = report.features.front();
+        return f.kind == sim::FeatureKind::Face ? (f.yFrom + f.yTo) / 2 : f.y;
     }
     if (!report.origins.empty()) {
         return report.origins.front().y;
@@ -95,11 +114,7 @@ int simulateProgram(std::string_view command, const std::string& text, CheckArgs
         err << prefix << refused << "\n";
         return kUsage;
     }
-    if (form.toolDiameter > 0) {
-        sim::ToolShape tool;
-        tool.diameter = form.toolDiameter;
-        options.defaultTool = tool;
-    }
+    options.defaultTool = formTool(form);
     sim::MoveList moves;
     check::CheckResult result;
     sim::recordMoves(check::compileText(text), parsed.options,
@@ -140,9 +155,10 @@ int simulateProgram(std::string_view command, const std::string& text, CheckArgs
         out << check::textReport(result, parsed.options, parsed.language);
     }
     if (!parsed.output.empty()) {
-        const std::string bytes = endsWithIgnoringCase(parsed.output, ".stl")
-                                      ? sim::partStl(outcome.field)
-                                      : sim::partPng(outcome.field, sectionY(report));
+        const std::string bytes =
+            endsWithIgnoringCase(parsed.output, ".stl")
+                ? sim::partStl(outcome.field)
+                : partPng(outcome.field, sectionY(report), partLabels(report));
         if (emit(bytes, parsed.output, parsed.language, out, err) != kOk) {
             return kFailure;
         }

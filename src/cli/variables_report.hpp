@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/timeline.hpp"
 #include "check/check.hpp"
 #include "cli/options.hpp"
+#include "playback/timeline.hpp"
 #include "program/language.hpp"
 
 namespace tesmara::cli {

@@ -240,7 +240,10 @@ Chunks<float> CycleTimer::takeBlockEnds(std::int64_t blocks) {
 check::CheckResult checkTimed(std::string_view text, const check::CheckOptions& options,
                               const MachineProfile& profile, CycleTime& time) {
     CycleTimer timer(profile);
-    check::MoveSink* const listeners[] = {&timer};
+    // On the tool centre's path, where the table gives the radius: as the
+    // setup sheet and the preview time it.
+    check::ToolCentre centre(options.tools, timer);
+    check::MoveSink* const listeners[] = {&centre};
     check::CheckResult result;
     check::run(check::compileText(text), options, result, listeners);
     time = timer.time();

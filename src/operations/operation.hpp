@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -66,6 +67,67 @@ struct MultiHole {
     SubprogramFrame frame = SubprogramFrame::SafeHeight;
 };
 
+// What an operation makes, for its simulated part to be measured against:
+// the feature and the fields its asked sizes come from. An empty name: the
+// form does not ask that size. A face runs along X from coordX; cut in passes
+// across Y it has its first pass at `passStep` and `passCount` of them, each
+// `passStep` further.
+enum class Makes : std::uint8_t { Hole, Groove, Face, Thread, Taper };
+struct FeatureFields {
+    Makes makes = Makes::Hole;
+    std::string_view diameter{};       // a hole's; a thread's major; a taper's mouth
+    std::string_view innerDiameter{};  // a groove's
+    std::string_view outerDiameter{};
+    std::string_view angle{};         // a taper's included angle, degrees
+    std::string_view toolDiameter{};  // the tool that cuts it
+    std::string_view toolRadius{};    // or its radius, where the form asks for that
+    std::string_view planeHeight{};   // a thread's: the depth its climb goes up to
+    std::string_view pitch{};         // a thread's
+    // A pointed tool's included angle, degrees; the depth typed is then the
+    // tip's below where the point is `pointWidth` wide, or the diameter wide
+    // where `toFullDiameter` holds 1.
+    std::string_view pointAngle{};
+    std::string_view pointWidth{};
+    std::string_view toFullDiameter{};
+    std::string_view length{};  // a face's along X
+    double fixedLength = 0.0;   // a face whose template always runs this far
+    std::string_view passStep{};
+    std::string_view passCount{};
+    std::string_view depth = "finalDepth";
+    std::string_view stepDown = "depthPerCut";
+    std::string_view startDepth = "startDepth";
+};
+
+// The hole a canned cycle's drill makes: as wide as the drill, to the depth
+// typed, the tip's when typed to the full diameter.
+inline constexpr FeatureFields kDrilledHole{.makes = Makes::Hole,
+                                            .diameter = "drillDiameter",
+                                            .toolDiameter = "drillDiameter",
+                                            .pointAngle = "pointAngle",
+                                            .toFullDiameter = "depthToFullDiameter",
+                                            .depth = "holeDepth",
+                                            .stepDown = {},
+                                            .startDepth = {}};
+// The hole a reamer, a tap or a boring bar leaves: as wide as the tool, to
+// the depth typed.
+inline constexpr FeatureFields kToolHole{.makes = Makes::Hole,
+                                         .diameter = "drillDiameter",
+                                         .toolDiameter = "drillDiameter",
+                                         .depth = "holeDepth",
+                                         .stepDown = {},
+                                         .startDepth = {}};
+// A hole-mouth chamfer: the tool's tip goes down until its cone is as wide
+// as asked; the cut is the tool's cylinder, so the hole it leaves is the
+// tool's diameter to the tip's depth.
+inline constexpr FeatureFields kChamferHole{.makes = Makes::Hole,
+                                            .diameter = "drillDiameter",
+                                            .toolDiameter = "drillDiameter",
+                                            .pointAngle = "pointAngle",
+                                            .pointWidth = "chamferDiameter",
+                                            .depth = {},
+                                            .stepDown = {},
+                                            .startDepth = {}};
+
 struct Operation {
     std::string_view id;     // command-line name, e.g. "circle-hole"
     std::string_view title;  // window title
@@ -80,6 +142,9 @@ struct Operation {
     std::string_view appendButton;
     Template program;
     const MultiHole* multiHole = nullptr;  // null for single-operation windows
+    // What it makes; null: nothing measured against the form (the part is
+    // then measured about the program's local zeros).
+    const FeatureFields* makes = nullptr;
 };
 
 // Control names every operation window shares.

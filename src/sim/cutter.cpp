@@ -62,6 +62,7 @@ std::optional<Cutter::Key> Cutter::footprint(const check::Segment& s, const Swee
 void Cutter::apply(const SimMove& move, const ToolShape& tool) {
     const Sweep sweep(move.segment, tool);
     ++m_out.movesApplied;
+    ++m_order;
     m_out.lastBlock = move.place.block;
     // Straight up from where the last move left this tool: it stood there
     // already, so nothing is removed and no fault is made.
@@ -132,16 +133,16 @@ bool Cutter::defer(const SimMove& move, const Sweep& sweep) {
     Held& held = found->second;
     held.bound = std::min(held.bound, level ? low : high);
     // A tool's own sweep is not lifted: its lowest is the move's.
-    const auto lowest = [](const SimMove& m) {
-        return std::min(m.segment.start.z, m.segment.end.z);
+    const auto lowest = [](const Pending& p) {
+        return std::min(p.move.segment.start.z, p.move.segment.end.z);
     };
     if (level) {
         if (!held.level || low < lowest(*held.level)) {
-            held.level = move;
+            held.level = Pending{m_order, move};
         }
-        std::erase_if(held.helices, [&](const SimMove& h) { return lowest(h) >= low; });
+        std::erase_if(held.helices, [&](const Pending& h) { return lowest(h) >= low; });
     } else if (!held.level || lowest(*held.level) > low) {
-        held.helices.push_back(move);
+        held.helices.push_back({m_order, move});
     }
     m_holding = true;
     return true;
@@ -152,13 +153,23 @@ void Cutter::flush() {
         return;
     }
     m_holding = false;
-    for (auto& [key, held] : m_held) {
+    // In the order they came, so that a cell names the same cutter however
+    // the moves were held.
+    std::vector<std::pair<const Pending*, const ToolShape*>> pending;
+    for (const auto& [key, held] : m_held) {
         if (held.level) {
-            cut(*held.level, Sweep(held.level->segment, held.tool), true);
+            pending.emplace_back(&*held.level, &held.tool);
         }
-        for (const SimMove& h : held.helices) {
-            cut(h, Sweep(h.segment, held.tool), true);
+        for (const Pending& h : held.helices) {
+            pending.emplace_back(&h, &held.tool);
         }
+    }
+    std::sort(pending.begin(), pending.end(),
+              [](const auto& a, const auto& b) { return a.first->order < b.first->order; });
+    for (const auto& [p, tool] : pending) {
+        cut(p->move, Sweep(p->move.segment, *tool), true);
+    }
+    for (auto& [key, held] : m_held) {
         held.level.reset();
         held.helices.clear();
     }
@@ -179,6 +190,8 @@ void Cutter::cut(const SimMove& move, const Sweep& sweep, bool held) {
     Worst beyondFlutes;
     double volume = 0.0;
     std::int64_t touched = 0;
+    const std::int64_t columns = field.columns();
+    const auto block = static_cast<std::int32_t>(move.place.block);
     const auto cell = [&](float& h, float s, std::int64_t c, std::int64_t r) {
         ++touched;
         if (s >= h) {
@@ -190,9 +203,13 @@ void Cutter::cut(const SimMove& move, const Sweep& sweep, bool held) {
         beyondFlutes.add(h - s - flutes, c, r);
         volume += gone;
         h = cutTo;
+        if (m_cutBy != nullptr && gone > 0.0F) {
+            (*m_cutBy)[static_cast<std::size_t>(r * columns + c)] = block;
+        }
     };
     const bool rapid = move.segment.kind == check::MoveKind::Rapid;
-    const bool faultFree = !rapid && flutes == std::numeric_limits<float>::infinity();
+    const bool faultFree =
+        !rapid && flutes == std::numeric_limits<float>::infinity() && m_cutBy == nullptr;
     const auto span = [&](float* row, std::int64_t a, std::int64_t b, float s, std::int64_t r) {
         touched += b - a + 1;
         const float cutTo = std::max(s, floor);
@@ -204,8 +221,10 @@ void Cutter::cut(const SimMove& move, const Sweep& sweep, bool held) {
         if (high <= cutTo) {
             return;
         }
-        // Only a span that may hold a fault is looked at cell by cell.
-        if ((rapid && high - cutTo > kRemovedAtLeast) || high - s - flutes > 0.0F) {
+        // Only a span that may hold a fault or whose cutter is noted is
+        // looked at cell by cell.
+        if ((rapid && high - cutTo > kRemovedAtLeast) || high - s - flutes > 0.0F ||
+            m_cutBy != nullptr) {
             for (std::int64_t c = a; c <= b; ++c) {
                 cell(row[c], s, c, r);
             }

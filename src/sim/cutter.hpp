@@ -16,10 +16,14 @@ namespace tesmara::sim {
 // held back when it can make no fault: only the deepest level pass of each
 // footprint is cut, and a helix that a deeper level pass covers is dropped.
 // A face cut in several depths is so cut once, at its last depth.
-// The field is the same as cutting every move; flush() cuts what is held.
+// The field is the same as cutting every move; flush() cuts what is held,
+// in the order the moves came.
 class Cutter {
 public:
     explicit Cutter(SimOutcome& outcome) : m_out(outcome), m_bounds(outcome.field) {}
+    // Notes in `cutBy`, one entry a cell of the field, the block of the move
+    // that last lowered it.
+    void markCutBy(std::vector<std::int32_t>& cutBy) { m_cutBy = &cutBy; }
     void apply(const SimMove& move, const ToolShape& tool);
     void flush();
 
@@ -27,10 +31,15 @@ private:
     // The footprint: a circle's centre twice and its radius, a point twice
     // and -1, or a line's ends and -2; then the tool's diameter.
     using Key = std::array<double, 6>;
+    // A move held back, and its place among the moves.
+    struct Pending {
+        std::uint64_t order = 0;
+        SimMove move;
+    };
     struct Held {
         double bound = 0.0;            // no cell of the footprint is above it
-        std::optional<SimMove> level;  // the deepest level pass held
-        std::vector<SimMove> helices;  // held, not yet covered by a level pass
+        std::optional<Pending> level;  // the deepest level pass held
+        std::vector<Pending> helices;  // held, not yet covered by a level pass
         ToolShape tool;
     };
     static std::optional<Key> footprint(const check::Segment& s, const Sweep& sweep);
@@ -58,6 +67,8 @@ private:
     SimOutcome& m_out;
     std::map<Key, Held> m_held;
     bool m_holding = false;
+    std::uint64_t m_order = 0;  // moves applied
+    std::vector<std::int32_t>* m_cutBy = nullptr;
     std::optional<check::Segment> m_last;  // the move before
     TileBounds m_bounds;                   // of m_out.field
 };

@@ -11,8 +11,4 @@ namespace tesmara::sim {
 // faces, bounded by the stock's box. Its volume is the field's.
 std::string partStl(const HeightField& field);
 
-// A PNG of the part: the top view shaded as lit from the upper left, over a
-// section along X through (x, y) with the material filled in.
-std::string partPng(const HeightField& field, double sectionY, int maxWidth = 1000);
-
 }  // namespace tesmara::sim

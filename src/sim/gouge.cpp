@@ -19,7 +19,7 @@ std::optional<double> excess(const FormFeature& f, double x, double y, float h, 
     const auto below = [&](double allowed) { return std::max(0.0, allowed - h); };
     switch (f.kind) {
         case FeatureKind::Hole:
-        case FeatureKind::AngledHole:
+        case FeatureKind::Taper:
         case FeatureKind::Thread:
             return r <= f.diameter / 2 + slack ? std::optional(below(floor)) : std::nullopt;
         case FeatureKind::Groove:
@@ -27,13 +27,10 @@ std::optional<double> excess(const FormFeature& f, double x, double y, float h, 
                 return below(top - kDepthTolerance);  // the island stays
             }
             return r <= f.outerDiameter / 2 + slack ? std::optional(below(floor)) : std::nullopt;
-        case FeatureKind::Face:
-        case FeatureKind::LongFace: {
+        case FeatureKind::Face: {
             const double half = tool / 2 + slack;
-            const double y0 = f.kind == FeatureKind::Face ? f.y : f.yFrom;
-            const double y1 = f.kind == FeatureKind::Face ? f.y : f.yTo;
-            const bool inside =
-                x >= f.x - half && x <= f.x + f.length + half && y >= y0 - half && y <= y1 + half;
+            const bool inside = x >= f.x - half && x <= f.x + f.length + half &&
+                                y >= f.yFrom - half && y <= f.yTo + half;
             return inside ? std::optional(below(floor)) : std::nullopt;
         }
     }
@@ -95,7 +92,7 @@ private:
         double x0 = f.x, x1 = f.x, y0 = f.y, y1 = f.y;
         switch (f.kind) {
             case FeatureKind::Hole:
-            case FeatureKind::AngledHole:
+            case FeatureKind::Taper:
             case FeatureKind::Thread:
                 reach = f.diameter / 2 + slack;
                 break;
@@ -103,11 +100,10 @@ private:
                 reach = std::max(f.outerDiameter / 2 + slack, f.innerDiameter / 2);
                 break;
             case FeatureKind::Face:
-            case FeatureKind::LongFace:
                 reach = tool / 2 + slack;
                 x1 = f.x + f.length;
-                y0 = f.kind == FeatureKind::Face ? f.y : f.yFrom;
-                y1 = f.kind == FeatureKind::Face ? f.y : f.yTo;
+                y0 = f.yFrom;
+                y1 = f.yTo;
                 break;
         }
         reach = std::fabs(reach);

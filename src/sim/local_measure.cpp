@@ -32,8 +32,6 @@ std::optional<Window> windowOf(const FormFeature& f) {
     const double margin = std::max(f.toolDiameter, 0.0) + kMargin;
     switch (f.kind) {
         case FeatureKind::Face:
-            return Window{f.x - margin, f.y - margin, f.x + f.length + margin, f.y + margin};
-        case FeatureKind::LongFace:
             return Window{f.x - margin, f.yFrom - margin, f.x + f.length + margin, f.yTo + margin};
         case FeatureKind::Groove: {
             const double r = std::max(f.outerDiameter, f.innerDiameter) / 2;
@@ -41,7 +39,7 @@ std::optional<Window> windowOf(const FormFeature& f) {
         }
         case FeatureKind::Hole:
         case FeatureKind::Thread:
-        case FeatureKind::AngledHole:
+        case FeatureKind::Taper:
             break;
     }
     return f.diameter > 0 ? std::optional(around(f.x, f.y, f.diameter / 2 + margin)) : std::nullopt;

@@ -132,7 +132,7 @@ public:
 
     void hole(const FormFeature& h, bool angled);
     void groove(const FormFeature& g);
-    void face(const FormFeature& face, bool longFace);
+    void face(const FormFeature& face);
     void thread(const FormFeature& t);
 
 private:
@@ -259,7 +259,7 @@ void Measurer::groove(const FormFeature& g) {
     add(Quantity::RingLeft, ring, 0.0, kDepthTolerance, ringX, ringY);
 }
 
-void Measurer::face(const FormFeature& face, bool longFace) {
+void Measurer::face(const FormFeature& face) {
     const double level = m_f.top() - kLevelBelow;
     const double xMid = face.x + face.length / 2;
     // Over the faced area, not along one line (which may run along a ridge):
@@ -285,11 +285,11 @@ void Measurer::face(const FormFeature& face, bool longFace) {
     // A span of whole cells: each end within half a cell.
     add(Quantity::FacedLength, span(c0, c1), d > 0 ? std::optional(face.length + d) : std::nullopt,
         diameterTolerance(), 0.0, 0.0, m_f.cell());
-    const double across = longFace ? face.yTo - face.yFrom : 0.0;
+    const double across = face.yTo - face.yFrom;
     add(Quantity::FacedWidth, span(r0, r1), d > 0 ? std::optional(across + d) : std::nullopt,
         diameterTolerance(), 0.0, 0.0, m_f.cell());
     add(Quantity::Depth, m_f.top() - floor, given(face.depth), kDepthTolerance);
-    if (longFace) {
+    if (face.passes) {
         ridges(xMid, face.yFrom, face.yTo, floor);
     }
 }
@@ -371,17 +371,14 @@ std::vector<Measurement> measureFeatures(const HeightField& field,
             case FeatureKind::Hole:
                 m.hole(f, false);
                 break;
-            case FeatureKind::AngledHole:
+            case FeatureKind::Taper:
                 m.hole(f, true);
                 break;
             case FeatureKind::Groove:
                 m.groove(f);
                 break;
             case FeatureKind::Face:
-                m.face(f, false);
-                break;
-            case FeatureKind::LongFace:
-                m.face(f, true);
+                m.face(f);
                 break;
             case FeatureKind::Thread:
                 m.thread(f);
@@ -393,7 +390,7 @@ std::vector<Measurement> measureFeatures(const HeightField& field,
 
 std::optional<double> templateAngle(const FormFeature& h) {
     constexpr double kSame = 1e-9;
-    if (h.kind != FeatureKind::AngledHole || !(h.startDepth > 0) || !(h.stepDown > 0) ||
+    if (h.kind != FeatureKind::Taper || !(h.startDepth > 0) || !(h.stepDown > 0) ||
         !(h.angle > 0 && h.angle < 180) || std::fabs(h.startDepth - h.stepDown) < kSame) {
         return std::nullopt;
     }

@@ -13,30 +13,31 @@
 
 namespace tesmara::sim {
 
-// What an operation's form asks for, in work coordinates and mm; 0 where
-// the form does not say.
-enum class FeatureKind : std::uint8_t { Hole, Groove, Face, LongFace, Thread, AngledHole };
+// What a form asks for, in work coordinates and mm; 0 where the form does
+// not say. A taper is a hole whose wall leans in at an included angle.
+enum class FeatureKind : std::uint8_t { Hole, Groove, Face, Thread, Taper };
 
 struct FormFeature {
     FeatureKind kind = FeatureKind::Hole;
     double x = 0.0;  // the centre; a face's start
     double y = 0.0;
-    double diameter = 0.0;       // a hole's; a thread's major; an angled hole's mouth
+    double diameter = 0.0;       // a hole's; a thread's major; a taper's mouth
     double innerDiameter = 0.0;  // a groove's
     double outerDiameter = 0.0;  // a groove's
     double depth = 0.0;          // the final depth below Z0
-    double angle = 0.0;          // an angled hole's included angle, degrees
+    double angle = 0.0;          // a taper's included angle, degrees
     double stepDown = 0.0;       // depth per cut
     double length = 0.0;         // a face's along X
-    double yFrom = 0.0;          // a long face's first and last pass
+    double yFrom = 0.0;          // a face's first and last pass
     double yTo = 0.0;
+    bool passes = false;        // a face cut in passes across Y, between which ridges stay
     double toolDiameter = 0.0;  // the tool that cuts it, for the face's width
     double planeHeight = 0.0;   // a thread's: the depth its climb goes up to
     double pitch = 0.0;         // a thread's
     double startDepth = 0.0;    // the first cut's depth below Z0
 };
 
-// The included angle an angled hole's template cuts, in degrees: it shrinks
+// The included angle a taper's template cuts, in degrees: it shrinks
 // each pass by the start depth / tan((180 - angle) / 2), as the control
 // works it out, so only a start depth equal to the depth per cut gives the
 // angle asked. None for another feature or when the two are equal.

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 
+#include "sim/move_record.hpp"
+
 namespace tesmara::sim {
 
+// Through the compact record, as the window keeps its moves: every part is
+// cut from the same numbers.
 void MoveRecorder::move(const check::Segment& segment, const check::Place& place) {
-    m_into.moves.push_back({segment, place});
+    m_into.moves.push_back({MoveRecord::of(segment, place).segment(), place});
 }
 
 void MoveRecorder::end(check::EndReason reason, std::int64_t blocksExecuted) {
@@ -73,21 +77,38 @@ void recordMoves(const check::CompiledText& text, const check::CheckOptions& opt
 void recordMoves(const check::CompiledText& text, const check::CheckOptions& options,
                  const ToolShape& standIn, MoveList& list, check::CheckResult& result) {
     recordMoves(text, options, list, result);
-    check::CheckOptions completed = options;
+    std::vector<int> used;
     for (const SimMove& m : list.moves) {
-        const int tool = m.segment.tool;
-        if (!toolShape(completed.tools, tool)) {
-            completed.tools.tools.push_back({tool, standIn.diameter, 0, standIn.cornerRadius});
+        if (used.empty() || used.back() != m.segment.tool) {
+            used.push_back(m.segment.tool);
         }
     }
-    if (completed.tools.tools.size() == options.tools.tools.size()) {
+    const std::optional<check::ToolTable> completed = withStandIns(options.tools, used, standIn);
+    if (!completed) {
         return;
     }
     // Run again with the offsets the stand-ins give.
+    check::CheckOptions stoodIn = options;
+    stoodIn.tools = *completed;
     list = MoveList{};
     result = check::CheckResult{};
-    recordMoves(text, completed, list, result);
+    recordMoves(text, stoodIn, list, result);
     list.tools = options.tools;
+}
+
+std::optional<check::ToolTable> withStandIns(const check::ToolTable& given,
+                                             const std::vector<int>& used,
+                                             const ToolShape& standIn) {
+    check::ToolTable completed = given;
+    for (const int tool : used) {
+        if (!toolShape(completed, tool)) {
+            completed.tools.push_back({tool, standIn.diameter, 0, standIn.cornerRadius});
+        }
+    }
+    if (completed.tools.size() == given.tools.size()) {
+        return std::nullopt;
+    }
+    return completed;
 }
 
 }  // namespace tesmara::sim

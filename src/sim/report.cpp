@@ -40,6 +40,7 @@ enum class SimText {
     ToolDiffers,    // {0} the tool, {1} the form's diameter, {2} the table's
     Unmeasured,     // {0} features not measured, {1} in all, {2} the cell they need
     TemplateAngle,  // {0} start depth, {1} depth per cut, {2} the angle cut, {3} asked
+    FaultWhere,     // {0} code, {1} what, {2} X, {3} Y, {4} depth
 };
 
 constexpr TextRow<SimText> kRows[] = {
@@ -93,9 +94,10 @@ constexpr TextRow<SimText> kRows[] = {
      "about {2}°; a start depth of {1} gives the {3}° asked",
      "  模板每刀的收缩按起始深度计算：起始深度 {0}、每刀 {1} 时切出约 {2}°；起始深度取 {1} "
      "才是要求的 {3}°"},
+    {SimText::FaultWhere, "{0}: {1} at X{2} Y{3}, {4} mm", "{0}：{1}，位置 X{2} Y{3}，{4} mm"},
 };
 
-static_assert(rowsIndexedByKey(kRows, static_cast<std::size_t>(SimText::TemplateAngle) + 1),
+static_assert(rowsIndexedByKey(kRows, static_cast<std::size_t>(SimText::FaultWhere) + 1),
               "one row per text, indexed by it");
 
 std::string text(SimText t, Language language, const std::vector<std::string>& args = {}) {
@@ -172,8 +174,7 @@ void statusLines(const SimReport& r, Language language, std::string& out) {
                "\n";
     }
     for (const int tool : o.nominalTools) {
-        out += text(SimText::NominalTool, language,
-                    {std::to_string(tool), check::formatShort(o.nominalDiameter, 4)}) +
+        out += nominalToolText(tool, o.nominalDiameter, language) +
                (r.nominalChangeable ? "; " + text(SimText::NominalHint, language) : "") + "\n";
     }
 }
@@ -285,10 +286,7 @@ std::string simTextReport(const SimReport& r, Language language) {
         out += text(SimText::NoFaults, language) + "\n";
     }
     for (const Fault& f : faults) {
-        out += text(SimText::FaultLine, language,
-                    {std::to_string(f.line), std::string(faultCodeName(f.code)),
-                     text(faultText(f.code), language), mm(f.x), mm(f.y), mm(f.depth)}) +
-               "\n";
+        out += faultLineText(f, language) + "\n";
     }
     if (!r.measurements.empty()) {
         out += text(SimText::Measurements, language) + "\n";
@@ -366,6 +364,23 @@ std::string simJsonReport(const SimReport& r, Language language) {
     }
     field("measurements", measured + (measured.size() > 1 ? "\n  ]" : "]"), true);
     return out + "}\n";
+}
+
+std::string nominalToolText(int tool, double diameter, Language language) {
+    return text(SimText::NominalTool, language,
+                {std::to_string(tool), check::formatShort(diameter, 4)});
+}
+
+std::string faultLineText(const Fault& f, Language language) {
+    return text(SimText::FaultLine, language,
+                {std::to_string(f.line), std::string(faultCodeName(f.code)),
+                 text(faultText(f.code), language), mm(f.x), mm(f.y), mm(f.depth)});
+}
+
+std::string faultWhereText(const Fault& f, Language language) {
+    return text(SimText::FaultWhere, language,
+                {std::string(faultCodeName(f.code)), text(faultText(f.code), language), mm(f.x),
+                 mm(f.y), mm(f.depth)});
 }
 
 }  // namespace tesmara::sim

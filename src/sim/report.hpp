@@ -41,6 +41,14 @@ bool reportOk(const SimReport& report);
 std::string simTextReport(const SimReport& report, Language language);
 std::string simJsonReport(const SimReport& report, Language language);
 
+// "tool T5 has no diameter in the tool table: simulated as a flat end mill Ø10".
+std::string nominalToolText(int tool, double diameter, Language language);
+
+// A fault as the report tells it, "line 12: rapid-cuts-material: …"; and
+// without its line, for a list that names the line its own way.
+std::string faultLineText(const Fault& fault, Language language);
+std::string faultWhereText(const Fault& fault, Language language);
+
 // One of the report's texts, e.g. the refusal of a field too large.
 std::string refusalText(const SimOutcome& outcome, double cell, std::int64_t maxCells,
                         Language language);

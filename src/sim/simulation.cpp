@@ -15,6 +15,7 @@ constexpr double kCoarsestCell = 1.0;  // coarser shows nothing of these parts
 constexpr double kCellsAcrossSmallPart = 1000.0;
 constexpr double kNominalDiameter = 10.0;
 constexpr std::size_t kCancelEvery = 64;
+constexpr double kCoarser = 1.001;  // a step coarser when a field passes its budget
 
 bool finite(const check::Point3& p) {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
@@ -27,49 +28,27 @@ bool finite(const check::Segment& s) {
              std::isfinite(s.startAngle) && std::isfinite(s.sweep)));
 }
 
+// Whole cells over `length`: a side that is a whole number of cells but for
+// the rounding of the division takes no cell more.
+double cellsAlong(double length, double cell) {
+    constexpr double kRounding = 1e-9;
+    return std::ceil(length / cell - kRounding);
+}
+
 bool validStock(const StockBox& b) {
     return std::isfinite(b.x0) && std::isfinite(b.y0) && std::isfinite(b.x1) &&
            std::isfinite(b.y1) && std::isfinite(b.top) && std::isfinite(b.bottom) && b.x1 > b.x0 &&
            b.y1 > b.y0 && b.top > b.bottom;
 }
 
-ToolShape toolOf(const MoveList& moves, const SimOptions& options, int tool, bool* nominal) {
-    if (auto shape = toolShape(moves.tools, tool)) {
-        return *shape;
-    }
-    *nominal = true;
-    return standInTool(options.defaultTool);
-}
-
 // The box the moves below the top reach with their tools' radii.
 std::optional<StockBox> cutBox(const MoveList& moves, const SimOptions& options) {
-    check::Extents extents;
+    const ToolShape standIn = standInTool(options.defaultTool);
+    CutReach reach;
     for (const SimMove& m : moves.moves) {
-        const check::Segment& s = m.segment;
-        if (!finite(s) || std::min(s.start.z, s.end.z) >= 0.0) {
-            continue;
-        }
-        bool nominal = false;
-        const double r = toolOf(moves, options, s.tool, &nominal).radius();
-        const double reach = r + (s.shape == check::Shape::Arc ? s.radius : 0.0);
-        const double cx = s.shape == check::Shape::Arc ? s.centreX : s.start.x;
-        const double cy = s.shape == check::Shape::Arc ? s.centreY : s.start.y;
-        extents.add({cx - reach, cy - reach, std::min(s.start.z, s.end.z)});
-        extents.add({cx + reach, cy + reach, 0.0});
-        if (s.shape == check::Shape::Line) {
-            extents.add({s.end.x - r, s.end.y - r, s.end.z});
-            extents.add({s.end.x + r, s.end.y + r, 0.0});
-        }
+        reach.add(m.segment, toolFor(moves.tools, standIn, m.segment.tool).radius());
     }
-    if (!extents.valid) {
-        return std::nullopt;
-    }
-    return StockBox{extents.min.x - options.margin,
-                    extents.min.y - options.margin,
-                    extents.max.x + options.margin,
-                    extents.max.y + options.margin,
-                    0.0,
-                    extents.min.z - options.depthBelowCut};
+    return reach.box(options);
 }
 
 }  // namespace
@@ -84,6 +63,46 @@ ToolShape standInTool(const std::optional<ToolShape>& given) {
     return shape;
 }
 
+ToolShape toolFor(const check::ToolTable& tools, const ToolShape& standIn, int tool,
+                  bool* stoodIn) {
+    if (auto shape = toolShape(tools, tool)) {
+        return *shape;
+    }
+    if (stoodIn != nullptr) {
+        *stoodIn = true;
+    }
+    return standIn;
+}
+
+void CutReach::add(const check::Segment& s, double r) {
+    if (!finite(s) || std::min(s.start.z, s.end.z) >= 0.0) {
+        return;
+    }
+    const bool arc = s.shape == check::Shape::Arc;
+    const double reach = r + (arc ? s.radius : 0.0);
+    const double cx = arc ? s.centreX : s.start.x;
+    const double cy = arc ? s.centreY : s.start.y;
+    m_extents.add({cx - reach, cy - reach, std::min(s.start.z, s.end.z)});
+    m_extents.add({cx + reach, cy + reach, 0.0});
+    if (!arc) {
+        m_extents.add({s.end.x - r, s.end.y - r, s.end.z});
+        m_extents.add({s.end.x + r, s.end.y + r, 0.0});
+    }
+}
+
+std::optional<StockBox> CutReach::box(const SimOptions& options) const {
+    if (!m_extents.valid) {
+        return std::nullopt;
+    }
+    const check::Extents& e = m_extents;
+    return StockBox{e.min.x - options.margin,
+                    e.min.y - options.margin,
+                    e.max.x + options.margin,
+                    e.max.y + options.margin,
+                    0.0,
+                    e.min.z - options.depthBelowCut};
+}
+
 std::string_view faultCodeName(FaultCode code) {
     constexpr std::string_view kNames[] = {"rapid-cuts-material", "cut-beyond-flutes",
                                            "holder-hits-stock", "gouge"};
@@ -91,11 +110,16 @@ std::string_view faultCodeName(FaultCode code) {
 }
 
 std::optional<StockPlan> planStock(const MoveList& moves, const SimOptions& options) {
+    return planStock(options.stock ? std::nullopt : cutBox(moves, options), options);
+}
+
+std::optional<StockPlan> planStock(const std::optional<StockBox>& reach,
+                                   const SimOptions& options) {
     StockPlan plan;
     if (options.stock) {
         plan.stock = *options.stock;
-    } else if (const auto box = cutBox(moves, options)) {
-        plan.stock = *box;
+    } else if (reach) {
+        plan.stock = *reach;
     } else {
         return std::nullopt;
     }
@@ -104,21 +128,63 @@ std::optional<StockPlan> planStock(const MoveList& moves, const SimOptions& opti
     }
     const double width = plan.stock.x1 - plan.stock.x0;
     const double depth = plan.stock.y1 - plan.stock.y0;
+    const auto sides = [&] {
+        plan.columns = static_cast<std::int64_t>(cellsAlong(width, plan.cell));
+        plan.rows = static_cast<std::int64_t>(cellsAlong(depth, plan.cell));
+    };
     if (options.cell) {
         plan.cell = *options.cell;
-    } else {
-        plan.cell =
-            std::clamp(std::max(width, depth) / kCellsAcrossSmallPart, kFinestCell, kDefaultCell);
-        const double area = width * depth;
-        const double budget = static_cast<double>(options.maxCells);
-        if (area / (plan.cell * plan.cell) > budget) {
-            // Coarser until the field fits, with a little room for the rounding up.
-            plan.cell = std::sqrt(area / budget) * 1.001;
+        sides();
+        return plan;
+    }
+    plan.cell =
+        std::clamp(std::max(width, depth) / kCellsAcrossSmallPart, kFinestCell, kDefaultCell);
+    const double area = width * depth;
+    const std::int64_t most = std::max<std::int64_t>(options.maxCells, 1);
+    const double budget = static_cast<double>(most);
+    if (area / (plan.cell * plan.cell) > budget) {
+        plan.cell = std::sqrt(area / budget) * kCoarser;
+    }
+    sides();
+    // Whole cells round the sides up, which may pass the budget: a little coarser then.
+    while (plan.cells() > most && std::isfinite(plan.cell)) {
+        plan.cell *= std::sqrt(static_cast<double>(plan.cells()) / budget) * kCoarser;
+        sides();
+    }
+    return plan;
+}
+
+StockCut::StockCut(HeightField field, check::ToolTable tools, ToolShape standIn)
+    : m_tools(std::move(tools)), m_standIn(std::move(standIn)) {
+    m_out.field = std::move(field);
+    m_cutter = std::make_unique<Cutter>(m_out);
+}
+
+StockCut::~StockCut() = default;
+
+void StockCut::markCutBy(std::vector<std::int32_t>& cutBy) {
+    m_cutter->markCutBy(cutBy);
+}
+
+void StockCut::cut(const SimMove& move) {
+    if (!finite(move.segment)) {
+        ++m_out.movesSkipped;
+        return;
+    }
+    bool stoodIn = false;
+    const ToolShape tool = toolFor(m_tools, m_standIn, move.segment.tool, &stoodIn);
+    if (stoodIn) {
+        m_out.nominalDiameter = tool.diameter;
+        if (std::find(m_out.nominalTools.begin(), m_out.nominalTools.end(), move.segment.tool) ==
+            m_out.nominalTools.end()) {
+            m_out.nominalTools.push_back(move.segment.tool);
         }
     }
-    plan.columns = static_cast<std::int64_t>(std::ceil(width / plan.cell));
-    plan.rows = static_cast<std::int64_t>(std::ceil(depth / plan.cell));
-    return plan;
+    m_cutter->apply(move, tool);
+}
+
+void StockCut::finish() {
+    m_cutter->flush();
 }
 
 SimOutcome simulate(const MoveList& moves, const SimOptions& options) {
@@ -128,9 +194,8 @@ SimOutcome simulate(const MoveList& moves, const SimOptions& options) {
         out.status = options.stock ? SimStatus::BadStock : SimStatus::NoMoves;
         return out;
     }
-    const double width = plan->stock.x1 - plan->stock.x0;
-    const double depth = plan->stock.y1 - plan->stock.y0;
-    const double cells = std::ceil(width / plan->cell) * std::ceil(depth / plan->cell);
+    const double cells = cellsAlong(plan->stock.x1 - plan->stock.x0, plan->cell) *
+                         cellsAlong(plan->stock.y1 - plan->stock.y0, plan->cell);
     out.cellsNeeded = cells < 9e18 ? static_cast<std::int64_t>(cells) : INT64_MAX;
     if (!(plan->cell > 0.0) || !std::isfinite(plan->cell) ||
         cells > static_cast<double>(options.maxCells) ||
@@ -138,10 +203,11 @@ SimOutcome simulate(const MoveList& moves, const SimOptions& options) {
         out.status = SimStatus::TooManyCells;
         return out;
     }
-    out.field =
+    StockCut cut(
         HeightField(plan->stock.x0, plan->stock.y0, plan->cell, plan->columns, plan->rows,
-                    static_cast<float>(plan->stock.top), static_cast<float>(plan->stock.bottom));
-    Cutter cutter(out);
+                    static_cast<float>(plan->stock.top), static_cast<float>(plan->stock.bottom)),
+        moves.tools, standInTool(options.defaultTool));
+    cut.outcome().cellsNeeded = out.cellsNeeded;
     const std::size_t total = moves.moves.size();
     for (std::size_t i = 0; i < total; ++i) {
         const SimMove& move = moves.moves[i];
@@ -150,33 +216,20 @@ SimOutcome simulate(const MoveList& moves, const SimOptions& options) {
         }
         if (i % kCancelEvery == 0) {
             if (options.cancel != nullptr && options.cancel->load(std::memory_order_relaxed)) {
-                out.status = SimStatus::Cancelled;
-                return out;
+                cut.outcome().status = SimStatus::Cancelled;
+                return std::move(cut.outcome());
             }
             if (options.progress) {
                 options.progress(i, total);
             }
         }
-        if (!finite(move.segment)) {
-            ++out.movesSkipped;
-            continue;
-        }
-        bool nominal = false;
-        const ToolShape tool = toolOf(moves, options, move.segment.tool, &nominal);
-        if (nominal) {
-            out.nominalDiameter = tool.diameter;
-        }
-        if (nominal && std::find(out.nominalTools.begin(), out.nominalTools.end(),
-                                 move.segment.tool) == out.nominalTools.end()) {
-            out.nominalTools.push_back(move.segment.tool);
-        }
-        cutter.apply(move, tool);
+        cut.cut(move);
     }
-    cutter.flush();
+    cut.finish();
     if (options.progress) {
         options.progress(total, total);
     }
-    return out;
+    return std::move(cut.outcome());
 }
 
 std::optional<SimMove> moveThatCut(const MoveList& moves, const SimOptions& options, double x,
@@ -185,8 +238,8 @@ std::optional<SimMove> moveThatCut(const MoveList& moves, const SimOptions& opti
         if (!finite(move.segment)) {
             continue;
         }
-        bool nominal = false;
-        const Sweep sweep(move.segment, toolOf(moves, options, move.segment.tool, &nominal));
+        const Sweep sweep(move.segment, toolFor(moves.tools, standInTool(options.defaultTool),
+                                                move.segment.tool));
         if (sweep.heightAt(x, y) <= static_cast<double>(height) + 1e-3) {
             return move;
         }

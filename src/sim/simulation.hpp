@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -127,9 +128,20 @@ void recordMoves(const check::CompiledText& text, const check::CheckOptions& opt
 void recordMoves(const check::CompiledText& text, const check::CheckOptions& options,
                  const ToolShape& standIn, MoveList& list, check::CheckResult& result);
 
+// The table the offsets (D, H) and the cut take: `given`, and for each tool
+// of `used` that it lacks the stand-in, its D register its own number, so
+// that the compensated path is the stand-in's; none when it lacks none.
+std::optional<check::ToolTable> withStandIns(const check::ToolTable& given,
+                                             const std::vector<int>& used,
+                                             const ToolShape& standIn);
+
 // The tool a move whose number the table lacks is cut with: `given` (a
 // form's tool), else a nominal flat end mill.
 ToolShape standInTool(const std::optional<ToolShape>& given);
+// The tool `tool` is cut with: the table's, else the stand-in (and then
+// `stoodIn` is set when given).
+ToolShape toolFor(const check::ToolTable& tools, const ToolShape& standIn, int tool,
+                  bool* stoodIn = nullptr);
 
 enum class SimStatus : std::uint8_t {
     Done,
@@ -163,6 +175,48 @@ struct StockPlan {
     std::int64_t bytes() const { return cells() * static_cast<std::int64_t>(sizeof(float)); }
 };
 std::optional<StockPlan> planStock(const MoveList& moves, const SimOptions& options);
+// The same for moves whose reach below Z0 is `reach` (see CutReach).
+std::optional<StockPlan> planStock(const std::optional<StockBox>& reach, const SimOptions& options);
+
+// The box the moves below Z0 reach with their tools' radii, taken a move at
+// a time, as the stock's extents when none is given.
+class CutReach {
+public:
+    void add(const check::Segment& segment, double toolRadius);
+    // With the margins of `options` about it; none when no move goes below Z0.
+    std::optional<StockBox> box(const SimOptions& options) const;
+
+private:
+    check::Extents m_extents;
+};
+
+class Cutter;
+
+// The one cutting loop: moves cut into the stock one after another, each by
+// its tool of the table or the stand-in, faults noted. simulate(), the setup
+// sheet and the window's part history all cut through it.
+class StockCut {
+public:
+    StockCut(HeightField field, check::ToolTable tools, ToolShape standIn);
+    StockCut(const StockCut&) = delete;
+    StockCut& operator=(const StockCut&) = delete;
+    ~StockCut();
+
+    // Notes for each cell the block that last lowered it (`cutBy` holds one
+    // entry a cell of the field).
+    void markCutBy(std::vector<std::int32_t>& cutBy);
+    void cut(const SimMove& move);
+    // Cuts what is held back: the field is then the part of the moves so far.
+    void finish();
+    SimOutcome& outcome() { return m_out; }
+    const SimOutcome& outcome() const { return m_out; }
+
+private:
+    SimOutcome m_out;
+    check::ToolTable m_tools;
+    ToolShape m_standIn;
+    std::unique_ptr<Cutter> m_cutter;
+};
 
 // Cuts the stock with the moves (up to options.untilBlock). Pure: it shares
 // nothing between calls, so the desktop program runs it on a worker thread

@@ -23,6 +23,8 @@ constexpr int kToolSides = 24;
 constexpr QColor kToolColour{150, 155, 165};
 constexpr QColor kHolderColour{70, 72, 80};
 constexpr QColor kEdgeColour{40, 45, 50};
+constexpr QColor kMarkColour{200, 0, 0};
+constexpr double kMarkRadius = 7.0;  // pixels
 
 QString mm(double v) {
     return QString::fromStdString(check::formatShort(v, 3));
@@ -71,6 +73,11 @@ void PartView::setHint(const QString& hint) {
 
 void PartView::setTool(std::optional<ToolPose> tool) {
     m_tool = tool;
+    update();
+}
+
+void PartView::setMarks(std::vector<check::Point3> marks) {
+    m_marks = std::move(marks);
     update();
 }
 
@@ -137,6 +144,7 @@ void PartView::paintEvent(QPaintEvent*) {
     painter.drawImage(0, 0, m_frame);
     painter.setRenderHint(QPainter::Antialiasing);
     paintEdges(painter);
+    paintMarks(painter);
     paintTool(painter);
     if (!m_picked.isEmpty()) {
         const QRect box = rect().adjusted(6, 6, -6, -6);
@@ -166,6 +174,24 @@ void PartView::paintEdges(QPainter& painter) const {
                 painter.drawLine(at(corner), at(corner | axis));
             }
         }
+    }
+}
+
+// A red ring with its number about each mark, at the height the part has there.
+void PartView::paintMarks(QPainter& painter) const {
+    const render::PartRenderer& r = *m_shown->renderer;
+    painter.setBrush(Qt::NoBrush);
+    QFont font = painter.font();
+    font.setBold(true);
+    painter.setFont(font);
+    for (std::size_t i = 0; i < m_marks.size(); ++i) {
+        const check::Point3& m = m_marks[i];
+        const render::ScreenPoint p =
+            r.project(m_shown->camera, m_frame.width(), m_frame.height(), m.x, m.y, m.z);
+        const QPointF at(p.x, p.y);
+        painter.setPen(QPen(kMarkColour, 2.0));
+        painter.drawEllipse(at, kMarkRadius, kMarkRadius);
+        painter.drawText(at + QPointF(kMarkRadius + 2.0, -kMarkRadius), QString::number(i + 1));
     }
 }
 
@@ -256,7 +282,7 @@ void PartView::pick(QPoint pixel) {
     }
     const render::Picture& p = m_shown->picture;
     const std::int32_t cell = p.cells[static_cast<std::size_t>(pixel.y() * p.width + pixel.x())];
-    if (cell < 0 || static_cast<std::size_t>(cell) >= m_field.heights->size()) {
+    if (cell < 0 || static_cast<std::size_t>(cell) >= m_field.cells()) {
         m_picked.clear();
         update();
         return;

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "check/check.hpp"
 #include "render/part_field.hpp"
@@ -36,6 +37,10 @@ public:
     void setField(render::PartField field);
     void setHint(const QString& hint);
     void setTool(std::optional<ToolPose> tool);
+    // Places to mark on the part (the material faults), numbered from 1 in
+    // the order given.
+    void setMarks(std::vector<check::Point3> marks);
+    const std::vector<check::Point3>& marks() const { return m_marks; }
     void resetCamera();
 
     const render::Camera& camera() const { return m_camera; }
@@ -67,11 +72,13 @@ private:
     void frameDone(std::shared_ptr<Frame> frame);
     void paintTool(QPainter& painter) const;
     void paintEdges(QPainter& painter) const;
+    void paintMarks(QPainter& painter) const;
 
     render::PartField m_field;
     std::shared_ptr<const render::PartRenderer> m_renderer;
     render::Camera m_camera;
     std::optional<ToolPose> m_tool;
+    std::vector<check::Point3> m_marks;
     QString m_hint;
     QString m_picked;
     QImage m_frame;

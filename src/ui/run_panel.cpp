@@ -11,8 +11,9 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
-#include "app/slot_run.hpp"
 #include "machine/cycle_time_text.hpp"
+#include "playback/run_recording.hpp"
+#include "sim/report.hpp"
 #include "ui/part_view.hpp"
 #include "ui/path_view.hpp"
 #include "ui/program_box.hpp"
@@ -24,7 +25,9 @@ namespace tesmara::ui {
 
 namespace {
 
-constexpr int kMeasurementsHeight = 52;
+// Lines of text the list of measurements and faults shows before it scrolls:
+// a summary and a few faults, each of which may wrap to a second line.
+constexpr int kMeasurementLines = 6;
 constexpr QColor kFailColour{190, 0, 0};
 constexpr QColor kPassColour{0, 120, 40};
 // The holder drawn above a cutter of the table, in cutter diameters.
@@ -59,8 +62,11 @@ RunPanel::RunPanel(QWidget* parent, PathView* path)
     page->addWidget(m_measurements);
     m_measurements->setObjectName(QStringLiteral("测量结果"));
     m_measurements->setWordWrap(true);
-    m_measurements->setFixedHeight(kMeasurementsHeight);
+    m_measurements->setFixedHeight(m_measurements->fontMetrics().lineSpacing() * kMeasurementLines +
+                                   2 * m_measurements->frameWidth());
     m_measurements->setSelectionMode(QAbstractItemView::NoSelection);
+    connect(m_measurements, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { runToFault(m_measurements->row(item)); });
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(4);
@@ -126,6 +132,7 @@ void RunPanel::showRun(const SlotCheck* check) {
     showMeasurements();
     m_part->setField({});
     m_part->setTool(std::nullopt);
+    m_part->setMarks({});
     m_section->setField({});
     m_part->setHint(check == nullptr ? tr("按“生成程序”后，这里显示加工后的工件")
                     : played         ? tr("正在模拟工件……")
@@ -150,7 +157,7 @@ void RunPanel::startCut() {
     auto job = std::make_shared<PartJob>();
     job->generation = m_cutGeneration;
     m_cut = job;
-    std::shared_ptr<const SlotRun> run = m_check->run;
+    std::shared_ptr<const RunRecording> run = m_check->run;
     m_pool.start([this, job, run] {
         auto sketch = std::make_shared<const SlotPart>(sketchSlotPart(*run, job->cancel));
         if (job->cancel) {
@@ -208,8 +215,34 @@ void RunPanel::setStatus(const QString& text) {
     m_status->setVisible(!text.isEmpty());
 }
 
+// The faults first, numbered as the part marks them, each naming its line;
+// then the measurements.
 void RunPanel::showMeasurements() {
     m_measurements->clear();
+    std::vector<check::Point3> marks;
+    if (m_slotPart && m_slotPart->history && m_check != nullptr) {
+        const render::PartField& part = m_slotPart->history->finished();
+        for (const sim::Fault& f : m_slotPart->history->faults()) {
+            marks.push_back({f.x, f.y, part.field->heightAt(f.x, f.y)});
+            auto* item = new QListWidgetItem(
+                tr("✖ %1. %2：%3")
+                    .arg(marks.size())
+                    .arg(lineName(f.line, m_check->slotLines),
+                         QString::fromStdString(sim::faultWhereText(f, Language::Chinese))),
+                m_measurements);
+            item->setForeground(kFailColour);
+            item->setToolTip(tr("单击：运行到这一段，并选中这一行"));
+        }
+    }
+    m_part->setMarks(std::move(marks));
+    if (m_slotPart && m_slotPart->history) {
+        const PartHistory& history = *m_slotPart->history;
+        for (const int tool : history.standInTools()) {
+            new QListWidgetItem(tr("注：%1").arg(QString::fromStdString(sim::nominalToolText(
+                                    tool, history.standInDiameter(), Language::Chinese))),
+                                m_measurements);
+        }
+    }
     if (m_slotPart) {
         for (const MeasurementLine& m : m_slotPart->measurements) {
             auto* item = new QListWidgetItem((m.ok ? QStringLiteral("✔ ") : QStringLiteral("✖ ")) +
@@ -220,6 +253,20 @@ void RunPanel::showMeasurements() {
         }
     }
     m_measurements->setVisible(m_measurements->count() > 0);
+}
+
+void RunPanel::runToFault(int row) {
+    if (m_check == nullptr || !m_check->run || !m_slotPart || !m_slotPart->history || row < 0) {
+        return;
+    }
+    const std::vector<sim::Fault>& faults = m_slotPart->history->faults();
+    if (static_cast<std::size_t>(row) >= faults.size()) {
+        return;
+    }
+    const sim::Fault& f = faults[static_cast<std::size_t>(row)];
+    setStatus({});
+    m_bar->setPosition(f.block);
+    emit lineShown(f.line);
 }
 
 void RunPanel::showBlock(std::int64_t block) {

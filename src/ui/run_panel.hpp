@@ -76,6 +76,8 @@ private:
     void partDone(std::uint64_t generation, render::PartField field);
     int chosenLine() const;
     void showMeasurements();
+    // Runs the timeline to the fault the list's row `row` names.
+    void runToFault(int row);
     void setStatus(const QString& text);
 
     struct PartJob;

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/timeline.hpp"
 #include "check/check.hpp"
+#include "playback/timeline.hpp"
 
 class QComboBox;
 class QLabel;

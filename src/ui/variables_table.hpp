@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <cstdint>
 
-#include "app/timeline.hpp"
+#include "playback/timeline.hpp"
 
 class QLineEdit;
 class QTableWidget;

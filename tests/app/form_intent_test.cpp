@@ -4,6 +4,7 @@
 // threads ask for it. A long list is measured in part and judged whole.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <thread>
 #include <vector>
@@ -84,6 +85,53 @@ TEST(FormIntent, ALongListIsMeasuredInPartAndJudgedWhole) {
     EXPECT_FALSE(report.gouge) << "the third hole is the form's, not a gouge";
     EXPECT_EQ(measuredFewerText(form, report, 2), "测量了 2 个特征，未测量 1 个（共 3 个）");
     EXPECT_EQ(measuredFewerText(form, report, 3), std::nullopt);
+}
+
+// What an operation makes is its declaration, not its name: a window that
+// declares a taper from its fields is measured as one, and a window that
+// declares nothing is measured about the program's local zeros instead.
+TEST(FormIntent, AnOperationIsMeasuredAsItDeclares) {
+    constexpr FeatureFields kTaper{.makes = Makes::Taper,
+                                   .diameter = "circleDiameter",
+                                   .angle = "taperAngle",
+                                   .toolDiameter = "cutter"};
+    Operation op = *findOperation("circle-hole");
+    op.makes = &kTaper;
+    const FieldValues fields = {{"coordX", "100."},   {"coordY", "-50.5"}, {"circleDiameter", "30"},
+                                {"taperAngle", "60"}, {"cutter", "8"},     {"finalDepth", "12"},
+                                {"depthPerCut", "2"}, {"startDepth", "1"}};
+    const FormIntent intent = formIntent(op, fields, {});
+    ASSERT_EQ(intent.features.size(), 1u);
+    const sim::FormFeature& f = intent.features[0];
+    EXPECT_EQ(f.kind, sim::FeatureKind::Taper);
+    EXPECT_DOUBLE_EQ(f.x, 100.0);
+    EXPECT_DOUBLE_EQ(f.y, -50.5);
+    EXPECT_DOUBLE_EQ(f.diameter, 30.0);
+    EXPECT_DOUBLE_EQ(f.angle, 60.0);
+    EXPECT_DOUBLE_EQ(f.depth, 12.0);
+    EXPECT_DOUBLE_EQ(f.stepDown, 2.0);
+    EXPECT_DOUBLE_EQ(f.startDepth, 1.0);
+    EXPECT_DOUBLE_EQ(intent.toolDiameter, 8.0);
+
+    op.makes = nullptr;
+    EXPECT_TRUE(formIntent(op, fields, {}).features.empty());
+}
+
+// Every operation says what it makes, and each size it reads comes from a
+// field of its own form: a misspelt name would measure against 0.
+TEST(FormIntent, EveryOperationDeclaresItsFeatureFromItsOwnFields) {
+    for (const Operation* op : catalog()) {
+        ASSERT_NE(op->makes, nullptr) << op->id;
+        const FeatureFields& m = *op->makes;
+        for (const std::string_view name :
+             {m.diameter, m.innerDiameter, m.outerDiameter, m.angle, m.toolDiameter, m.toolRadius,
+              m.planeHeight, m.pitch, m.pointAngle, m.pointWidth, m.toFullDiameter, m.length,
+              m.passStep, m.passCount, m.depth, m.stepDown, m.startDepth}) {
+            const bool own = std::any_of(op->fields.begin(), op->fields.end(),
+                                         [&](const Field& f) { return f.name == name; });
+            EXPECT_TRUE(name.empty() || own) << op->id << ": " << name;
+        }
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "app/setup_sheet.hpp"
+#include "playback/run_recording.hpp"
 
 namespace tesmara {
 namespace {
@@ -50,23 +51,47 @@ TEST(SetupSheet, WorkOffsetsAndLengthRegistersComeFromTheRun) {
     }
 }
 
-// The cycle time follows the tool centre: with the tool's radius in the
-// table the compensated circle is cut on half the programmed radius.
+// The cycle time follows the tool centre, on the sheet, in the preview and
+// in tesmara-cli check alike: with a Ø10 tool in the table the compensated
+// circle is cut on half the programmed radius, with a Ø4 one on 8 mm; a
+// tool the table lacks is the Ø10 stand-in for its offsets as for the cut.
 TEST(SetupSheet, CuttingTimeFollowsTheToolCentre) {
-    SheetRequest request;
-    request.text =
+    const char* program =
         "M6 T3\nG0 G90 G54 X0 Y0 S1000 M3\nG43 H3 Z3.\nG1 Z-6. F300\nG41 G1 X10. Y0 D3\n"
         "G3 I-10.\nG40 G1 X0 Y0\nG0 Z30.\nM30\n";
-    const std::optional<CycleTime> asProgrammed = buildSetupSheet(request).time;
-    request.options.tools = check::ToolTable{{{3, 10.0, 0}}};
-    const std::optional<CycleTime> atCentre = buildSetupSheet(request).time;
-    ASSERT_TRUE(asProgrammed && atCentre);
-    const double programmed = asProgrammed->cutting;
-    const double centre = atCentre->cutting;
-    // Feed paths of 9 + 10 + 20π + 10 mm as programmed, 9 + 5 + 10π + 5 mm at the centre.
-    const double ratio = (9 + 10 + 10 * std::numbers::pi) / (9 + 20 + 20 * std::numbers::pi);
-    EXPECT_GT(programmed, 0.0);
-    EXPECT_NEAR(centre / programmed, ratio, 0.1) << centre << " s against " << programmed << " s";
+    struct Case {
+        const char* name;
+        std::vector<check::ToolEntry> tools;
+        double radius;  // of the circle the centre runs on
+        bool timedByCheck;
+    };
+    const Case cases[] = {
+        {"a Ø10 tool", {{3, 10.0, 0}}, 5.0, true},
+        {"a Ø4 tool", {{3, 4.0, 0}}, 8.0, true},
+        {"no table: the Ø10 stand-in", {}, 5.0, false},
+    };
+    double perMm = 0.0;  // seconds a mm of feed
+    for (const Case& c : cases) {
+        SheetRequest request;
+        request.text = program;
+        request.options.tools = check::ToolTable{c.tools};
+        const std::optional<CycleTime> sheet = buildSetupSheet(request).time;
+        ASSERT_TRUE(sheet) << c.name;
+        // 9 mm down, to the circle and back, and round it.
+        const double feed = 9 + 2 * c.radius + 2 * std::numbers::pi * c.radius;
+        perMm = perMm > 0.0 ? perMm : sheet->cutting / feed;
+        EXPECT_NEAR(sheet->cutting, perMm * feed, 0.05 * sheet->cutting) << c.name;
+
+        SlotText slot;
+        slot.text = program;
+        const SlotCheck played = playSlotText(slot, request.options);
+        EXPECT_NEAR(played.machineTime.cutting, sheet->cutting, 1e-9) << c.name;
+        if (c.timedByCheck) {
+            CycleTime checked;
+            checkTimed(program, request.options, {}, checked);
+            EXPECT_NEAR(checked.cutting, sheet->cutting, 1e-9) << c.name;
+        }
+    }
 }
 
 }  // namespace

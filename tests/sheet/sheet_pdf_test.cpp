@@ -83,7 +83,8 @@ TEST_F(SheetPdf, AMultiHoleProgramsSheetNamesToolsHolesAndTheCycleTime) {
 }
 
 // From a window: the part measured against the form's values, which a tool
-// the table lacks (cut as a stand-in on the programmed path) misses.
+// the table lacks meets as well, cut as the Ø10 stand-in whose radius the
+// compensation takes too; the sheet says once that it stood in.
 TEST_F(SheetPdf, AWindowsSheetMeasuresThePartAgainstItsForm) {
     struct Case {
         const char* name;
@@ -93,7 +94,7 @@ TEST_F(SheetPdf, AWindowsSheetMeasuresThePartAgainstItsForm) {
     };
     const Case cases[] = {
         {"the table's T3", {{3, 10.0, 0}}, {"深度", "6", "符合"}, {"不符"}},
-        {"no T3 in the table", {}, {"不符"}, {}},
+        {"no T3 in the table", {}, {"符合", "刀具 T3 在刀具表中没有直径：按 Ø10"}, {"不符"}},
     };
     for (const Case& c : cases) {
         AppState state{Workspace(m_dir)};

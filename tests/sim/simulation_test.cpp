@@ -240,8 +240,6 @@ TEST(Simulation, StlIsClosedAndBoundedByTheStock) {
     ASSERT_EQ(faced.status, SimStatus::Done);
     const std::string flat = partStl(faced.field);
     EXPECT_LT(stlTriangles(flat).size(), 300u);
-    const std::string png = partPng(out.field, 0.0, 200);
-    EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
 }
 
 TEST(Simulation, StopsAtTheBlockAskedAndSaysWhichMoveCutAPlace) {

@@ -19,23 +19,18 @@ namespace {
 // towards its centre, each cell cut by block 7.
 render::PartField steppedHole() {
     constexpr int kSide = 80;
-    auto heights = std::make_shared<std::vector<float>>(kSide * kSide, 0.0F);
+    auto field = std::make_shared<sim::HeightField>(-0.25, -0.25, 0.5, kSide, kSide, 0.0F, -15.0F);
     auto cutBy = std::make_shared<std::vector<std::int32_t>>(kSide * kSide, -1);
     for (int r = 0; r < kSide; ++r) {
         for (int c = 0; c < kSide; ++c) {
             const double d = std::hypot(c * 0.5 - 20.0, r * 0.5 - 20.0);
             if (d < 10.0) {
-                (*heights)[static_cast<std::size_t>(r * kSide + c)] =
-                    static_cast<float>(-10.0 + 2.0 * std::floor(d / 2.0));
+                field->rowData(r)[c] = static_cast<float>(-10.0 + 2.0 * std::floor(d / 2.0));
                 (*cutBy)[static_cast<std::size_t>(r * kSide + c)] = 7;
             }
         }
     }
-    render::PartField f;
-    f.shape = {kSide, kSide, 0.5, 0.0, 0.0, *heights, 0.0, -15.0};
-    f.heights = heights;
-    f.cutBy = cutBy;
-    return f;
+    return render::PartField::of(field, cutBy);
 }
 
 TEST(PartView, TurnsResetsAndNamesTheBlockUnderAClick) {

@@ -13,8 +13,8 @@
 #include <QTest>
 #include <QTextBlock>
 
-#include "app/slot_run.hpp"
 #include "harness.hpp"
+#include "playback/run_recording.hpp"
 #include "ui/check_runner.hpp"
 #include "ui/part_view.hpp"
 #include "ui/preview_pane.hpp"
@@ -83,18 +83,17 @@ TEST_F(RunPanelTest, ThePartAppearsAfterGenerateWithChineseMeasurements) {
 }
 
 // The form's values beside what was cut: a tool the table gives cuts the
-// hole as asked; one it lacks is cut as a stand-in along the programmed
-// path, which makes the hole too large.
+// hole as asked, and so does one it lacks, cut as the Ø10 stand-in whose
+// radius the compensation takes too; a note says so, once.
 TEST_F(RunPanelTest, ThePartIsMeasuredAgainstTheFormsValues) {
     struct Case {
         const char* name;
         std::vector<check::ToolEntry> tools;
-        QString mark;
-        bool gouge;  // told on a line of its own
+        bool standIn;  // told on a line of its own, before the measurements
     };
     const Case cases[] = {
-        {"T3 Ø10 in the table", {{3, 10.0, 0}}, QStringLiteral("✔ "), false},
-        {"T3 not in the table", {}, QStringLiteral("✖ "), true},
+        {"T3 Ø10 in the table", {{3, 10.0, 0}}, false},
+        {"T3 not in the table", {}, true},
     };
     start();
     for (const Case& c : cases) {
@@ -113,16 +112,17 @@ TEST_F(RunPanelTest, ThePartIsMeasuredAgainstTheFormsValues) {
         waitForPreview(window);
         RunPanel* run = window->preview()->runPanel();
         run->waitForPart();
-        ASSERT_EQ(run->measurements()->count(), c.gouge ? 2 : 1) << c.name;
-        const QString line = run->measurements()->item(0)->text();
-        EXPECT_TRUE(line.startsWith(c.mark)) << c.name << ": " << line.toStdString();
+        ASSERT_EQ(run->measurements()->count(), c.standIn ? 2 : 1) << c.name;
+        if (c.standIn) {
+            const QString note = run->measurements()->item(0)->text();
+            EXPECT_TRUE(note.contains(QStringLiteral("T3"))) << note.toStdString();
+            EXPECT_TRUE(note.contains(QStringLiteral("Ø10"))) << note.toStdString();
+        }
+        const QString line = run->measurements()->item(c.standIn ? 1 : 0)->text();
+        EXPECT_TRUE(line.startsWith(QStringLiteral("✔ "))) << c.name << ": " << line.toStdString();
         for (const QString& part : {QStringLiteral("X10 Y5："), QStringLiteral("（要求 20）"),
                                     QStringLiteral("深度 4"), QStringLiteral("（要求 4）")}) {
             EXPECT_TRUE(line.contains(part)) << c.name << ": " << line.toStdString();
-        }
-        if (c.gouge) {
-            EXPECT_TRUE(run->measurements()->item(1)->text().startsWith(
-                QStringLiteral("✖ 在特征之外切除了材料：")));
         }
         closeWindow(window);
     }
@@ -224,6 +224,40 @@ TEST_F(RunPanelTest, RunToTheChosenLineAndToTheError) {
     ASSERT_TRUE(toError->isEnabled());
     toError->click();
     EXPECT_EQ(bar->timeline()->lineAt(bar->position()), 5);
+}
+
+// A rapid through the stock: listed first with its line where several fit,
+// marked on the part, and a click on it runs the timeline to its block and
+// chooses its line.
+TEST_F(RunPanelTest, AFaultIsListedMarkedAndRunTo) {
+    PreviewPane pane(nullptr);
+    const std::string text =
+        "M6 T2\nG0 G90 X0 Y0 Z3.\nG1 Z-2. F100\nG1 X12.\nG0 X0 Y8.\nG0 Z30.\nM30\n";
+    QPlainTextEdit output(QString::fromStdString(text));
+    pane.setOutputBox(&output);
+    QSignalSpy lines(&pane, &PreviewPane::lineChosen);
+    check::CheckOptions options;
+    options.tools = check::ToolTable{{{2, 4.0, 0}}};
+    pane.showCheck(playSlotText(slotOf(text, 7), options));
+    RunPanel* run = pane.runPanel();
+    run->waitForPart();
+    ASSERT_GE(run->measurements()->count(), 1);
+    QListWidgetItem* fault = run->measurements()->item(0);
+    EXPECT_TRUE(fault->text().startsWith(QStringLiteral("✖ 1. 第 5 行：")))
+        << fault->text().toStdString();
+    EXPECT_TRUE(fault->text().contains(QStringLiteral("快速移动切到了材料")));
+    // Room under the part for five lines of text: the summary and two faults
+    // that wrap, not one line beside the summary.
+    EXPECT_GE(run->measurements()->height(), 5 * run->measurements()->fontMetrics().lineSpacing());
+    ASSERT_EQ(run->partView()->marks().size(), 1U);
+    EXPECT_NEAR(run->partView()->marks()[0].z, -2.0, 0.01);
+    run->timelineBar()->setPosition(0);
+    lines.clear();
+    Q_EMIT run->measurements()->itemClicked(fault);
+    const TimelineBar* bar = run->timelineBar();
+    EXPECT_EQ(bar->timeline()->lineAt(bar->position()), 5);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.back()[0].toInt(), 5);
 }
 
 // A second Generate while the first is simulated: the first is cancelled and

@@ -127,6 +127,7 @@ constinit const Operation kBore{
     .appendButton = "按钮_程序连接",
     .program = kMain,
     .multiHole = &kMulti,
+    .makes = &kToolHole,
 };
 
 }  // namespace tesmara

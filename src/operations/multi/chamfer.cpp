@@ -122,6 +122,7 @@ constinit const Operation kChamfer{
     .appendButton = "按钮_程序连接",
     .program = kMain,
     .multiHole = &kMulti,
+    .makes = &kChamferHole,
 };
 
 }  // namespace tesmara

@@ -224,6 +224,7 @@ constinit const Operation kDrill{
     .appendButton = "按钮_程序连接",
     .program = kDrillMain,
     .multiHole = &kDrillMulti,
+    .makes = &kDrilledHole,
 };
 
 constinit const Operation kSpotDrill{
@@ -240,6 +241,7 @@ constinit const Operation kSpotDrill{
     .appendButton = "按钮_程序连接",
     .program = kSpotMain,
     .multiHole = &kSpotMulti,
+    .makes = &kDrilledHole,
 };
 
 }  // namespace tesmara

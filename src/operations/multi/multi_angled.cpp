@@ -84,6 +84,9 @@ constexpr MultiHole kMulti{kHoleBlock, kSubprogramBody, "标签13"};
 
 }  // namespace
 
+constexpr FeatureFields kMakes{
+    .makes = Makes::Taper, .diameter = "mouthDiameter", .angle = "angle"};
+
 constinit const Operation kMultiAngled{
     .id = "multi-angled",
     .title = "多孔角度铣",
@@ -98,6 +101,7 @@ constinit const Operation kMultiAngled{
     .appendButton = "按钮_程序连接",
     .program = kMultiHoleMainProgram,
     .multiHole = &kMulti,
+    .makes = &kMakes,
 };
 
 }  // namespace tesmara

@@ -89,6 +89,8 @@ constexpr MultiHole kMulti{kHoleBlock, kSubprogramBody, "标签12"};
 
 }  // namespace
 
+constexpr FeatureFields kMakes{.makes = Makes::Hole, .diameter = "holeDiameter"};
+
 constinit const Operation kMultiHole{
     .id = "multi-hole",
     .title = "多孔铣",
@@ -103,6 +105,7 @@ constinit const Operation kMultiHole{
     .appendButton = "按钮_程序连接",
     .program = kMultiHoleMainProgram,
     .multiHole = &kMulti,
+    .makes = &kMakes,
 };
 
 }  // namespace tesmara

@@ -97,6 +97,11 @@ constexpr MultiHole kMulti{kHoleBlock, kSubprogramBody, "标签12"};
 
 }  // namespace
 
+constexpr FeatureFields kMakes{.makes = Makes::Groove,
+                               .innerDiameter = "grooveInnerDiameter",
+                               .outerDiameter = "grooveOuterDiameter",
+                               .toolDiameter = "toolDiameter"};
+
 constinit const Operation kMultiRingGroove{
     .id = "multi-ring-groove",
     .title = "多铣环槽",
@@ -111,6 +116,7 @@ constinit const Operation kMultiRingGroove{
     .appendButton = "按钮_程序连接",
     .program = kMultiHoleMainProgram,
     .multiHole = &kMulti,
+    .makes = &kMakes,
 };
 
 }  // namespace tesmara

@@ -97,6 +97,14 @@ constexpr MultiHole kMulti{kHoleBlock, kSubprogramBody, "标签3"};
 
 }  // namespace
 
+constexpr FeatureFields kMakes{.makes = Makes::Thread,
+                               .diameter = "threadMajorDiameter",
+                               .toolRadius = "toolRadius",
+                               .planeHeight = "planeHeight",
+                               .pitch = "threadPitch",
+                               .stepDown = {},
+                               .startDepth = {}};
+
 constinit const Operation kMultiThread{
     .id = "multi-thread",
     .title = "多孔螺纹铣",
@@ -111,6 +119,7 @@ constinit const Operation kMultiThread{
     .appendButton = "按钮_程序连接",
     .program = kMultiHoleMainProgram,
     .multiHole = &kMulti,
+    .makes = &kMakes,
 };
 
 }  // namespace tesmara

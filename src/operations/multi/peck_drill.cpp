@@ -136,6 +136,7 @@ constinit const Operation kPeckDrill{
     .appendButton = "按钮_程序连接",
     .program = kMain,
     .multiHole = &kMulti,
+    .makes = &kDrilledHole,
 };
 
 }  // namespace tesmara

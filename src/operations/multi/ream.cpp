@@ -112,6 +112,7 @@ constinit const Operation kReam{
     .appendButton = "按钮_程序连接",
     .program = kMain,
     .multiHole = &kMulti,
+    .makes = &kToolHole,
 };
 
 }  // namespace tesmara

@@ -115,6 +115,7 @@ constinit const Operation kTap{
     .appendButton = "按钮_程序连接",
     .program = kMain,
     .multiHole = &kMulti,
+    .makes = &kToolHole,
 };
 
 }  // namespace tesmara

@@ -94,6 +94,9 @@ constexpr Piece kProgram[] = {
 
 }  // namespace
 
+constexpr FeatureFields kMakes{
+    .makes = Makes::Taper, .diameter = "mouthDiameter", .angle = "angle"};
+
 constinit const Operation kAngledHole{
     .id = "angled-hole",
     .title = "角度铣孔（单）",
@@ -107,6 +110,7 @@ constinit const Operation kAngledHole{
     .saveButton = "按钮_出程序",
     .appendButton = "按钮_程序连接",
     .program = kProgram,
+    .makes = &kMakes,
 };
 
 }  // namespace tesmara

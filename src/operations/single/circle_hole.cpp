@@ -80,6 +80,8 @@ constexpr Piece kProgram[] = {
 
 }  // namespace
 
+constexpr FeatureFields kMakes{.makes = Makes::Hole, .diameter = "circleDiameter"};
+
 constinit const Operation kCircleHole{
     .id = "circle-hole",
     .title = "单圆铣孔",
@@ -93,6 +95,7 @@ constinit const Operation kCircleHole{
     .saveButton = "按扭_直接出程序",
     .appendButton = "按钮_程序连接",
     .program = kProgram,
+    .makes = &kMakes,
 };
 
 }  // namespace tesmara

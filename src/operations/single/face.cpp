@@ -63,6 +63,9 @@ constexpr Piece kProgram[] = {
 
 }  // namespace
 
+// The template faces one pass along X from X0 to X100.
+constexpr FeatureFields kMakes{.makes = Makes::Face, .fixedLength = 100.0};
+
 constinit const Operation kFace{
     .id = "face",
     .title = "飞平面（单刀）",
@@ -76,6 +79,7 @@ constinit const Operation kFace{
     .saveButton = "按钮_直接出程序",
     .appendButton = "按钮_多出程序",
     .program = kProgram,
+    .makes = &kMakes,
 };
 
 }  // namespace tesmara

@@ -83,6 +83,11 @@ constexpr Piece kProgram[] = {
 
 }  // namespace
 
+constexpr FeatureFields kMakes{.makes = Makes::Face,
+                               .length = "workpieceLength",
+                               .passStep = "stepOver",
+                               .passCount = "passCount"};
+
 constinit const Operation kLongFace{
     .id = "long-face",
     .title = "飞长面",
@@ -96,6 +101,7 @@ constinit const Operation kLongFace{
     .saveButton = "按钮_直接出程序",
     .appendButton = "按钮_程序连接",
     .program = kProgram,
+    .makes = &kMakes,
 };
 
 }  // namespace tesmara

@@ -109,6 +109,11 @@ constexpr Piece kProgram[] = {
 
 }  // namespace
 
+constexpr FeatureFields kMakes{.makes = Makes::Groove,
+                               .innerDiameter = "grooveInnerDiameter",
+                               .outerDiameter = "grooveOuterDiameter",
+                               .toolDiameter = "toolDiameter"};
+
 constinit const Operation kRingGroove{
     .id = "ring-groove",
     .title = "铣环槽（单）",
@@ -122,6 +127,7 @@ constinit const Operation kRingGroove{
     .saveButton = "按钮_出程序",
     .appendButton = "按钮_程序连接",
     .program = kProgram,
+    .makes = &kMakes,
 };
 
 }  // namespace tesmara

@@ -108,6 +108,14 @@ constexpr Piece kProgram[] = {
 
 }  // namespace
 
+constexpr FeatureFields kMakes{.makes = Makes::Thread,
+                               .diameter = "threadMajorDiameter",
+                               .toolRadius = "toolRadius",
+                               .planeHeight = "planeHeight",
+                               .pitch = "threadPitch",
+                               .stepDown = {},
+                               .startDepth = {}};
+
 constinit const Operation kThread{
     .id = "thread",
     .title = "螺纹铣（单）",
@@ -121,6 +129,7 @@ constinit const Operation kThread{
     .saveButton = "按钮_直接出程序",
     .appendButton = "按钮_程序连接",
     .program = kProgram,
+    .makes = &kMakes,
 };
 
 }  // namespace tesmara

@@ -1,4 +1,4 @@
-#include "app/slot_run.hpp"
+#include "playback/run_recording.hpp"
 
 #include <algorithm>
 #include <array>
@@ -37,14 +37,6 @@ std::string measureText(MeasureText key, const std::vector<std::string>& args) {
     return fillTemplate(textOf(kRows, key, Language::Chinese), args);
 }
 
-sim::HeightField simField(const render::PartField& part) {
-    const render::HeightField& s = part.shape;
-    sim::HeightField field(s.originX - 0.5 * s.cell, s.originY - 0.5 * s.cell, s.cell, s.columns,
-                           s.rows, static_cast<float>(s.top), static_cast<float>(s.bottom));
-    std::copy(part.heights->begin(), part.heights->end(), field.rowData(0));
-    return field;
-}
-
 std::optional<int> firstFeedTool(const MoveTape& tape) {
     for (std::size_t i = 0; i < tape.cutMoves(); ++i) {
         if (tape.cutMove(i).kind == check::MoveKind::Feed) {
@@ -68,7 +60,7 @@ std::vector<sim::SimMove> threadArcs(const MoveTape& tape, const FormIntent& for
     }
     std::sort(threads.begin(), threads.end());
     std::vector<sim::SimMove> arcs;
-    tape.forEachCut([&](const MoveTape::Move& m) {
+    tape.forEachCut([&](const sim::MoveRecord& m) {
         if (threads.empty() || m.kind != check::MoveKind::Feed || m.shape != check::Shape::Arc) {
             return;
         }
@@ -78,7 +70,7 @@ std::vector<sim::SimMove> threadArcs(const MoveTape& tape, const FormIntent& for
                                        std::pair(x - kNear, -std::numeric_limits<double>::max()));
              t != threads.end() && t->first <= x + kNear; ++t) {
             if (std::hypot(t->first - x, t->second - y) <= kNear) {
-                arcs.push_back({MoveTape::segmentOf(m), {}});
+                arcs.push_back({m.segment(), m.place()});
                 break;
             }
         }
@@ -112,25 +104,24 @@ std::vector<MeasurementLine> placeLines(const sim::SimReport& report) {
 
 // The finished part measured against the form, or about each local zero
 // (the holes' and grooves' centres) when the program has no form.
-std::vector<MeasurementLine> measure(const PartHistory& history, const SlotRun& run) {
+std::vector<MeasurementLine> measure(const PartHistory& history, const RunRecording& run) {
     const render::PartField& part = history.finished();
     if (part.empty()) {
         return {};
     }
-    const sim::HeightField field = simField(part);
+    const sim::HeightField& field = *part.field;
     const CuttingTool tool =
         cuttingTool(firstFeedTool(*run.moves), run.tools, history.standInDiameter());
     sim::SimReport report;
     const MoveTape& tape = *run.moves;
     sim::ToolShape standIn;
     standIn.diameter = history.standInDiameter();
-    const sim::MoveSource source{
-        tape.cutMoves(),
-        [&tape](std::size_t i) {
-            const MoveTape::Move& m = tape.cutMove(i);
-            return sim::SimMove{MoveTape::segmentOf(m), {0, 0, m.block, 0}};
-        },
-        run.tools, standIn};
+    const sim::MoveSource source{tape.cutMoves(),
+                                 [&tape](std::size_t i) {
+                                     const sim::MoveRecord& m = tape.cutMove(i);
+                                     return sim::SimMove{m.segment(), m.place()};
+                                 },
+                                 run.tools, standIn};
     measurePart(field, run.form.intent(), run.origins, tool, report,
                 threadArcs(*run.moves, run.form.intent()), &source, kMostMeasured);
     std::vector<MeasurementLine> lines;
@@ -154,14 +145,24 @@ std::vector<MeasurementLine> measure(const PartHistory& history, const SlotRun& 
 
 }  // namespace
 
-SlotCheck playSlotText(const SlotText& slot, const check::CheckOptions& options) {
+namespace {
+
+// One run with the timeline, the tape and the timer listening. The check
+// takes the operator's table (`options.tools`), the tool centre `centreTools`,
+// which may complete it with stand-ins.
+SlotCheck playWith(const SlotText& slot, const check::CheckOptions& options,
+                   const check::ToolTable& centreTools) {
     SlotCheck played;
     played.slotLines = slot.slotLines;
-    auto run = std::make_shared<SlotRun>();
-    MoveTape moves;
+    auto run = std::make_shared<RunRecording>();
+    auto moves = std::make_shared<MoveTape>();
     CycleTimer timer(slot.machine);
     timer.keepBlockTimes();
-    const std::array<check::MoveSink*, 3> listeners{&run->timeline, &moves, &timer};
+    // The part is cut and the time taken on the tool centre's path, as
+    // tesmara-cli and the setup sheet take them.
+    sim::Tee centreListeners({&moves->centre(), &timer});
+    check::ToolCentre centre(centreTools, centreListeners);
+    const std::array<check::MoveSink*, 3> listeners{&run->timeline, &moves->programmed(), &centre};
     check::run(check::compileText(slot.text), optionsForText(options, slot.text), played.result,
                listeners);
     played.machineTime = timer.time();
@@ -170,37 +171,61 @@ SlotCheck playSlotText(const SlotText& slot, const check::CheckOptions& options)
         return played;
     }
     run->timeline.setBlockEnds(timer.takeBlockEnds(run->timeline.blocks()));
-    moves.takeCentre(played.result);
-    run->moves = std::make_shared<const MoveTape>(std::move(moves));
-    run->tools = played.result.tools;
+    run->moves = std::move(moves);
+    run->tools = options.tools;
     run->origins = played.result.summary.localOrigins;
     run->form = slot.form;
     played.run = std::move(run);
     return played;
 }
 
-SlotPart sketchSlotPart(const SlotRun& run, const std::atomic<bool>& cancel) {
+}  // namespace
+
+// A tool the table lacks is the stand-in for its offsets as for the cut:
+// the run is played again with the tool centre worked out on it; the check
+// still tells what the operator's table lacks.
+SlotCheck playSlotText(const SlotText& slot, const check::CheckOptions& options) {
+    SlotCheck played = playWith(slot, options, options.tools);
+    if (!played.run) {
+        return played;
+    }
+    std::vector<int> used;
+    played.run->moves->forEachCut([&](const sim::MoveRecord& m) {
+        if (used.empty() || used.back() != m.tool) {
+            used.push_back(m.tool);
+        }
+    });
+    const std::optional<check::ToolTable> completed =
+        sim::withStandIns(options.tools, used, sim::standInTool(formTool(slot.form.intent())));
+    if (!completed) {
+        return played;
+    }
+    return playWith(slot, options, *completed);
+}
+
+sim::SimOptions RunRecording::cutOptions(std::int64_t maxCells) const {
+    sim::SimOptions options;
+    options.maxCells = maxCells;
+    options.defaultTool = formTool(form.intent());
+    return options;
+}
+
+SlotPart sketchSlotPart(const RunRecording& run, const std::atomic<bool>& cancel) {
     SlotPart part;
     if (run.moves->cutMoves() > kMostSketchedMoves) {
         return part;
     }
     PartHistory::Limits limits;
-    limits.maxCells = kSketchCells;
     limits.visitsPerCopy = std::numeric_limits<std::int64_t>::max();
-    if (run.form.intent().toolDiameter > 0) {
-        limits.standInDiameter = run.form.intent().toolDiameter;
-    }
-    part.history = PartHistory::build(run.moves, run.tools, limits, &cancel);
+    part.history =
+        PartHistory::build(run.moves, run.tools, run.cutOptions(kSketchCells), limits, &cancel);
     return part;
 }
 
-SlotPart cutSlotPart(const SlotRun& run, const std::atomic<bool>& cancel) {
+SlotPart cutSlotPart(const RunRecording& run, const std::atomic<bool>& cancel) {
     SlotPart part;
-    PartHistory::Limits limits;
-    if (run.form.intent().toolDiameter > 0) {
-        limits.standInDiameter = run.form.intent().toolDiameter;
-    }
-    part.history = PartHistory::build(run.moves, run.tools, limits, &cancel);
+    part.history = PartHistory::build(run.moves, run.tools,
+                                      run.cutOptions(RunRecording::kPartCells), {}, &cancel);
     if (part.history) {
         part.measurements = measure(*part.history, run);
     }

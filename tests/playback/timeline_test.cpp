@@ -1,6 +1,6 @@
 // The timeline's record of a run, fed by hand as the interpreter tells it:
 // what a variable, the modes, the line and the tool are after block k.
-#include "app/timeline.hpp"
+#include "playback/timeline.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <optional>
 #include <random>
 
-#include "app/move_tape.hpp"
+#include "playback/move_tape.hpp"
 
 namespace tesmara {
 namespace {
@@ -196,7 +196,8 @@ TEST(Timeline, ModesLinesMovesAndTheNextRunOfALine) {
             t.modes(lines[k] == 2 ? feed : arc, place);
             check::Segment s;
             s.end = {static_cast<double>(k), 0.0, -1.0};
-            moves.move(s, place);
+            moves.programmed().move(s, place);
+            moves.centre().move(s, place);
         }
     }
     EXPECT_EQ(t.modesAt(0).motion, check::Motion::Rapid);

@@ -1,12 +1,14 @@
 // The part at any block of a run: cut again from the nearest copy, it is
 // the same part as cut from the start, and each cell names its last cutter.
-#include "app/part_history.hpp"
+#include "playback/part_history.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "feed_moves.hpp"
+#include "playback/run_recording.hpp"
 
 namespace tesmara {
 namespace {
@@ -14,11 +16,12 @@ namespace {
 // A Ø6 tool plunges to Z-2 and zigzags over a 30 × 30 mm pocket, one move a
 // block, stepping 1 mm deeper after each pass.
 std::shared_ptr<const MoveTape> pocket() {
-    MoveTape tape;
-    std::int64_t block = 0;
+    auto tape = std::make_shared<MoveTape>();
+    std::int32_t block = 0;
     check::Point3 at{0.0, 0.0, 5.0};
     const auto go = [&](check::Point3 to) {
-        tape.add(feedLine(at, to), block++);
+        tape->add(feedLine(at, to), {0, block + 1, block, 0});
+        ++block;
         at = to;
     };
     for (int layer = 1; layer <= 3; ++layer) {
@@ -29,13 +32,19 @@ std::shared_ptr<const MoveTape> pocket() {
         }
         go({0.0, 0.0, at.z});
     }
-    return std::make_shared<const MoveTape>(std::move(tape));
+    return tape;
 }
 
 check::ToolTable sixMm() {
     check::ToolTable tools;
     tools.tools.push_back({1, 6.0, 0});
     return tools;
+}
+
+sim::SimOptions window() {
+    sim::SimOptions options;
+    options.maxCells = RunRecording::kPartCells;
+    return options;
 }
 
 double heightAt(const render::PartField& f, double x, double y) {
@@ -49,11 +58,11 @@ double heightAt(const render::PartField& f, double x, double y) {
 TEST(PartHistory, FromCopiesItIsThePartCutFromTheStart) {
     PartHistory::Limits fromStart;
     fromStart.visitsPerCopy = std::numeric_limits<std::int64_t>::max();
-    const auto plain = PartHistory::build(pocket(), sixMm(), fromStart, nullptr);
+    const auto plain = PartHistory::build(pocket(), sixMm(), window(), fromStart, nullptr);
     ASSERT_TRUE(plain);
     EXPECT_EQ(plain->copies(), 1U);
     const std::atomic<bool> go{false};
-    const std::int64_t blocks = static_cast<std::int64_t>(pocket()->told().size());
+    const std::int64_t blocks = static_cast<std::int64_t>(pocket()->cutMoves());
     struct Case {
         std::size_t budget;
         std::size_t fewest;
@@ -64,14 +73,16 @@ TEST(PartHistory, FromCopiesItIsThePartCutFromTheStart) {
         PartHistory::Limits copies;
         copies.visitsPerCopy = 2'000;
         copies.copyBytes = budget;
-        const auto copied = PartHistory::build(pocket(), sixMm(), copies, nullptr);
+        const auto copied = PartHistory::build(pocket(), sixMm(), window(), copies, nullptr);
         ASSERT_TRUE(copied);
         EXPECT_GE(copied->copies(), c.fewest) << budget;
         EXPECT_LE(copied->copies(), c.most) << budget;
         for (std::int64_t k = 0; k < blocks; k += 5) {
             const render::PartField a = plain->fieldAt(k, go);
             const render::PartField b = copied->fieldAt(k, go);
-            ASSERT_EQ(*a.heights, *b.heights) << "block " << k << ", budget " << budget;
+            ASSERT_TRUE(std::equal(a.shape.heights.begin(), a.shape.heights.end(),
+                                   b.shape.heights.begin(), b.shape.heights.end()))
+                << "block " << k << ", budget " << budget;
             ASSERT_EQ(*a.cutBy, *b.cutBy) << "block " << k << ", budget " << budget;
         }
     }
@@ -90,9 +101,9 @@ TEST(PartHistory, FromCopiesItIsThePartCutFromTheStart) {
 // never no part because whole cells round the field's sides up past it.
 TEST(PartHistory, EveryBudgetGivesThePart) {
     for (const std::int64_t budget : {1'000'000, 150'000, 12'345, 1'000}) {
-        PartHistory::Limits limits;
-        limits.maxCells = budget;
-        const auto built = PartHistory::build(pocket(), sixMm(), limits, nullptr);
+        sim::SimOptions options;
+        options.maxCells = budget;
+        const auto built = PartHistory::build(pocket(), sixMm(), options, {}, nullptr);
         ASSERT_TRUE(built) << budget;
         const render::PartField& part = built->finished();
         EXPECT_LE(std::int64_t{part.shape.columns} * part.shape.rows, budget) << budget;
@@ -102,11 +113,11 @@ TEST(PartHistory, EveryBudgetGivesThePart) {
 
 TEST(PartHistory, CancelledOrNothingCutGivesNothing) {
     const std::atomic<bool> stop{true};
-    EXPECT_FALSE(PartHistory::build(pocket(), sixMm(), {}, &stop));
-    MoveTape above;
-    above.add(feedLine({0.0, 0.0, 5.0}, {10.0, 0.0, 5.0}), 0);
-    EXPECT_FALSE(PartHistory::build(std::make_shared<const MoveTape>(above), sixMm(), {}, nullptr));
-    const auto built = PartHistory::build(pocket(), {}, {}, nullptr);
+    EXPECT_FALSE(PartHistory::build(pocket(), sixMm(), window(), {}, &stop));
+    auto above = std::make_shared<MoveTape>();
+    above->add(feedLine({0.0, 0.0, 5.0}, {10.0, 0.0, 5.0}), {});
+    EXPECT_FALSE(PartHistory::build(above, sixMm(), window(), {}, nullptr));
+    const auto built = PartHistory::build(pocket(), {}, window(), {}, nullptr);
     ASSERT_TRUE(built);
     EXPECT_EQ(built->standInTools(), std::vector<int>{1});
     EXPECT_TRUE(built->fieldAt(3, stop).empty());

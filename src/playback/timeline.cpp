@@ -1,4 +1,4 @@
-#include "app/timeline.hpp"
+#include "playback/timeline.hpp"
 
 #include <algorithm>
 #include <functional>

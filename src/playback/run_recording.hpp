@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "app/form_measure.hpp"
-#include "app/part_history.hpp"
 #include "app/session.hpp"
-#include "app/timeline.hpp"
+#include "playback/part_history.hpp"
+#include "playback/timeline.hpp"
 
 namespace tesmara {
 
@@ -20,13 +20,20 @@ struct MeasurementLine {
 // What the preview plays of a run besides its check: the timeline and the
 // tool centre's moves, from which the part is cut apart (a run that never
 // ends would otherwise hold up its check).
-struct SlotRun {
+struct RunRecording {
+    // The cells of the window's part at most.
+    static constexpr std::int64_t kPartCells = 1'000'000;
+
     Timeline timeline;
     std::shared_ptr<const MoveTape> moves;  // shared with the part cut from them
     check::ToolTable tools;
     std::vector<check::Point3>
         origins;            // the local zeros, where the part is measured without a form
     SharedFormIntent form;  // what the form asked of the part
+
+    // The simulation's options for the part on at most `maxCells` cells:
+    // the form's tool stands in for a tool the table lacks.
+    sim::SimOptions cutOptions(std::int64_t maxCells) const;
 };
 
 // The preview's check of a program slot with the timeline listening, in one
@@ -38,9 +45,9 @@ struct SlotPart {
     std::shared_ptr<const PartHistory> history;  // null when nothing cuts or cancelled
     std::vector<MeasurementLine> measurements;
 };
-SlotPart cutSlotPart(const SlotRun& run, const std::atomic<bool>& cancel);
+SlotPart cutSlotPart(const RunRecording& run, const std::atomic<bool>& cancel);
 // The same on coarse cells and without measurements, for a first look while
 // the part is cut; no history for a run too long to be worth it.
-SlotPart sketchSlotPart(const SlotRun& run, const std::atomic<bool>& cancel);
+SlotPart sketchSlotPart(const RunRecording& run, const std::atomic<bool>& cancel);
 
 }  // namespace tesmara
