@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "app/output.hpp"
+#include "app/timed_check.hpp"
 #include "files/system_reasons.hpp"
 #include "files/system_text.hpp"
 #include "program/layout.hpp"
 #include "program/text.hpp"
+#include "sim/simulation.hpp"
 #include "workspace/subprograms.hpp"
 #include "workspace/workspace_messages.hpp"
 
@@ -153,7 +155,8 @@ SlotCheck checkSlotText(const SlotText& slot, const check::CheckOptions& options
     SlotCheck check;
     check.slotLines = slot.slotLines;
     check.result =
-        checkTimed(slot.text, optionsForText(options, slot.text), slot.machine, check.machineTime);
+        checkTimedOnCentre(slot.text, optionsForText(options, slot.text), slot.machine,
+                           sim::standInTool(formTool(slot.form.intent())), check.machineTime);
     return check;
 }
 

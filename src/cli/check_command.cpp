@@ -1,9 +1,11 @@
 #include <optional>
 #include <vector>
 
+#include "app/timed_check.hpp"
 #include "check/check.hpp"
 #include "machine/cycle_time.hpp"
 #include "machine/cycle_time_text.hpp"
+#include "sim/simulation.hpp"
 
 #include "check/report.hpp"
 #include "cli/check_args.hpp"
@@ -23,7 +25,8 @@ int checkCommand(std::span<const std::string_view> args, std::ostream& out, std:
         return kFailure;
     }
     CycleTime machineTime;
-    const check::CheckResult result = checkTimed(text, parsed.options, parsed.profile, machineTime);
+    const check::CheckResult result = checkTimedOnCentre(
+        text, parsed.options, parsed.profile, sim::standInTool(std::nullopt), machineTime);
     const std::optional<CycleTime> time = knownCycleTime(result, machineTime);
     if (parsed.json) {
         out << check::jsonReport(result, parsed.options, parsed.language,

@@ -1,4 +1,5 @@
 #include "app/output.hpp"
+#include "app/timed_check.hpp"
 #include "check/check.hpp"
 #include "check/plot.hpp"
 #include "check/report.hpp"
@@ -8,6 +9,7 @@
 #include "cli/png.hpp"
 #include "machine/cycle_time.hpp"
 #include "machine/cycle_time_text.hpp"
+#include "sim/simulation.hpp"
 
 namespace tesmara::cli {
 
@@ -39,7 +41,8 @@ int plotCommand(std::span<const std::string_view> args, std::ostream& out, std::
         return kFailure;
     }
     CycleTime machine;
-    const check::CheckResult result = checkTimed(text, parsed.options, parsed.profile, machine);
+    const check::CheckResult result = checkTimedOnCentre(text, parsed.options, parsed.profile,
+                                                         sim::standInTool(std::nullopt), machine);
     const std::optional<CycleTime> time = knownCycleTime(result, machine);
     const check::PlotScene scene =
         check::buildScene(result, kWidth, kHeight, parsed.language,

@@ -5,7 +5,9 @@
 #include <numbers>
 
 #include "app/setup_sheet.hpp"
+#include "app/timed_check.hpp"
 #include "playback/run_recording.hpp"
+#include "sim/simulation.hpp"
 
 namespace tesmara {
 namespace {
@@ -63,12 +65,11 @@ TEST(SetupSheet, CuttingTimeFollowsTheToolCentre) {
         const char* name;
         std::vector<check::ToolEntry> tools;
         double radius;  // of the circle the centre runs on
-        bool timedByCheck;
     };
     const Case cases[] = {
-        {"a Ø10 tool", {{3, 10.0, 0}}, 5.0, true},
-        {"a Ø4 tool", {{3, 4.0, 0}}, 8.0, true},
-        {"no table: the Ø10 stand-in", {}, 5.0, false},
+        {"a Ø10 tool", {{3, 10.0, 0}}, 5.0},
+        {"a Ø4 tool", {{3, 4.0, 0}}, 8.0},
+        {"no table: the Ø10 stand-in", {}, 5.0},
     };
     double perMm = 0.0;  // seconds a mm of feed
     for (const Case& c : cases) {
@@ -86,11 +87,11 @@ TEST(SetupSheet, CuttingTimeFollowsTheToolCentre) {
         slot.text = program;
         const SlotCheck played = playSlotText(slot, request.options);
         EXPECT_NEAR(played.machineTime.cutting, sheet->cutting, 1e-9) << c.name;
-        if (c.timedByCheck) {
-            CycleTime checked;
-            checkTimed(program, request.options, {}, checked);
-            EXPECT_NEAR(checked.cutting, sheet->cutting, 1e-9) << c.name;
-        }
+        CycleTime checked;
+        checkTimedOnCentre(program, request.options, {}, sim::standInTool(std::nullopt), checked);
+        EXPECT_NEAR(checked.cutting, sheet->cutting, 1e-9) << c.name;
+        EXPECT_NEAR(checkSlotText(slot, request.options).machineTime.cutting, sheet->cutting, 1e-9)
+            << c.name;
     }
 }
 
