@@ -54,6 +54,9 @@ mkdir -p "$dir/shots"
 cp "$work"/windows/*.png "$dir/shots/"
 saved=0
 for program in "$work"/linux/*.NC; do
+    # The program punched back by a control on a pseudo-terminal: a picture
+    # the Linux shots alone take, as Wine has no pseudo-terminal to offer.
+    [ "$(basename "$program")" = received.NC ] && continue
     cmp "$program" "$work/windows/$(basename "$program")" || fail "$(basename "$program") differs"
     saved=$((saved + 1))
 done
